@@ -1,0 +1,5 @@
+#pragma once
+
+namespace engine {
+inline constexpr const char* kVersion = WK_VERSION;
+}
