@@ -1,0 +1,20 @@
+// The engine's one registration list. Each service folder contributes a Register*Types function;
+// this file calls them in dependency order.
+#include "engine/register.h"
+
+#include "engine/core/game_object.h"
+#include "engine/reflect/registry.h"
+
+namespace engine {
+
+static void RegisterCoreTypes(reflect::Registry& r) {
+    r.type<GameObject>("GameObject").op("SetActive", &GameObject::SetActive);
+    r.type<Transform>("Transform")
+        .opFn<GameObject*>("SetParent", [](Transform& t, GameObject* p) { t.SetParent(p ? &p->transform() : nullptr); })
+        .op("SetAsFirstSibling", &Transform::SetAsFirstSibling)
+        .op("SetAsLastSibling", &Transform::SetAsLastSibling);
+}
+
+void RegisterEngineTypes(reflect::Registry& r) { RegisterCoreTypes(r); }
+
+}  // namespace engine
