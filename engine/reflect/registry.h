@@ -75,7 +75,9 @@ struct TypeInfo {
     TypeKind kind = TypeKind::Component;
     const TypeInfo* base = nullptr;
     std::function<Component*(GameObject&)> addComponent;  // components
-    std::function<std::shared_ptr<Asset>()> makeAsset;     // settings
+    std::function<std::shared_ptr<Asset>()> makeAsset;     // settings read field by field
+    // assets with a layout of their own (controllers, timelines, models...) parse the whole file
+    std::function<std::shared_ptr<Asset>(const Json&, ReadContext&)> loadAsset;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
 
@@ -231,6 +233,15 @@ public:
         TypeInfo& info = Add(name, typeid(T), TypeKind::Settings, BaseInfo<T, Base>());
         if constexpr (!std::is_abstract_v<T>) info.makeAsset = [] { return std::make_shared<T>(); };
         return TypeBuilder<T>(*this, info);
+    }
+    // An asset kind with a JSON layout of its own: a file whose "type" is name is handed to load whole.
+    template <class T>
+    void asset(const std::string& name, std::function<std::shared_ptr<T>(const Json&, ReadContext&)> load) {
+        static_assert(std::is_base_of_v<Asset, T>, "asset types derive from engine::Asset");
+        TypeInfo& info = Add(name, typeid(T), TypeKind::Settings, nullptr);
+        info.loadAsset = [load = std::move(load)](const Json& j, ReadContext& ctx) -> std::shared_ptr<Asset> {
+            return load(j, ctx);
+        };
     }
     // A plain nested record (a table row, a min-max pair...).
     template <class T>
