@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/reflect/registry.h"
+#include "engine/trace/trace_probe.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ static void RegisterCoreTypes(reflect::Registry& r) {
         .opFn<GameObject*>("SetParent", [](Transform& t, GameObject* p) { t.SetParent(p ? &p->transform() : nullptr); })
         .op("SetAsFirstSibling", &Transform::SetAsFirstSibling)
         .op("SetAsLastSibling", &Transform::SetAsLastSibling);
+    r.type<TraceProbe>("TraceProbe").op("Mark", &TraceProbe::Mark);
 }
 
 void RegisterEngineTypes(reflect::Registry& r) { RegisterCoreTypes(r); }
