@@ -32,7 +32,7 @@ at 9 quit
     EXPECT_DOUBLE_EQ(cmds[3].numbers[2], 10);
     EXPECT_EQ(cmds[4].args.size(), 1u);
     EXPECT_DOUBLE_EQ(cmds[5].numbers[1], 1.5);
-    EXPECT_EQ(cmds[6].line, 10);
+    EXPECT_EQ(cmds[6].line, 9);
 }
 
 TEST(Script, RejectsBadLinesWithTheLineAndTheReason) {
