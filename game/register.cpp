@@ -1,6 +1,11 @@
-// The one list of the game's component and settings types. Filled as the game's subsystems land.
+// The one list of the game's component and settings types. Each subsystem folder contributes a
+// Register*Types function; this file calls them.
+#include "game/register.h"
+
+#include "engine/reflect/registry.h"
+
 namespace game {
 
-void RegisterGameTypes() {}
+void RegisterGameTypes(engine::reflect::Registry& /*registry*/) {}
 
 }  // namespace game

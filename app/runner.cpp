@@ -1,0 +1,129 @@
+#include "app/runner.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "app/script_player.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/reflect/registry.h"
+#include "engine/register.h"
+#include "engine/trace/trace.h"
+#include "game/register.h"
+
+namespace app {
+
+using engine::Log;
+using engine::Str;
+
+namespace {
+
+void RegisterTypesOnce() {
+    static bool done = [] {
+        auto& r = engine::reflect::Registry::Default();
+        engine::RegisterEngineTypes(r);
+        game::RegisterGameTypes(r);
+        return true;
+    }();
+    (void)done;
+}
+
+engine::LogLevel LevelOf(const std::string& s) {
+    if (s == "error") return engine::LogLevel::Error;
+    if (s == "warning") return engine::LogLevel::Warning;
+    return engine::LogLevel::Info;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+    Log::SetStderrLevel(LevelOf(o.logLevel));
+    RegisterTypesOnce();
+
+    std::vector<ScriptCommand> script;
+    if (!o.script.empty()) {
+        std::string text;
+        if (!ReadFile(o.script, text)) {
+            Log::Error("cannot read the script " + o.script);
+            return 2;
+        }
+        ScriptError err;
+        if (!ParseScript(text, script, err)) {
+            Log::Error(Str(o.script, ":", err.line, ": ", err.message));
+            return 2;
+        }
+    }
+
+    std::ofstream traceFile;
+    std::ostream* traceOut = nullptr;
+    if (o.trace == "-") {
+        traceOut = &std::cout;
+    } else if (!o.trace.empty()) {
+        traceFile.open(o.trace, std::ios::trunc);
+        if (!traceFile) {
+            Log::Error("cannot write the trace " + o.trace);
+            return 2;
+        }
+        traceOut = &traceFile;
+    }
+
+    auto world = std::make_unique<engine::World>();
+    engine::World& w = *world;
+    w.random().Seed(o.seed);
+    engine::reflect::Registry::Default().InstallInvoke(w);
+    auto& trace = w.Emplace<engine::Trace>(w, traceOut);
+    const int logSink = Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        trace.Emit("log", {{"level", engine::LogLevelName(level)}, {"text", std::string(text)}});
+    });
+    w.Emplace<engine::Input>(w);
+
+    ScriptHooks hooks;
+    std::unique_ptr<ScriptPlayer> player;
+    if (!script.empty()) {
+        player = std::make_unique<ScriptPlayer>(w, script, hooks);
+        w.AddHook(engine::Phase::Input, -100, [&] { player->Tick(); });
+    }
+
+    // Headless runs advance a fixed time per frame, so they repeat exactly and are not paced by the clock.
+    const double fixedDt = o.fixedDt > 0 ? o.fixedDt : 1.0 / 60;
+    int exitCode = 0;
+    auto last = std::chrono::steady_clock::now();
+    for (;;) {
+        if (o.frames >= 0 && w.time().frameCount() >= o.frames) break;
+        if (o.seconds >= 0 && w.time().unscaledTime() + 1e-9 >= o.seconds) break;
+        if (player && player->quitRequested()) break;
+        double dt = fixedDt;
+        if (!o.headless && o.fixedDt <= 0) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        w.Step(dt);
+        if (!o.headless && w.time().targetFrameRate() > 0) {
+            const auto frame = std::chrono::duration<double>(1.0 / w.time().targetFrameRate());
+            std::this_thread::sleep_until(last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame));
+        }
+    }
+    if (player && player->exitCode() != 0) exitCode = player->exitCode();
+    if (exitCode == 0 && w.unhandledErrors() > 0) exitCode = 4;
+    trace.Emit("quit");
+    Log::RemoveSink(logSink);
+    world.reset();
+    return exitCode;
+}
+
+}  // namespace app
