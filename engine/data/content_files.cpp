@@ -56,7 +56,7 @@ std::optional<Json> ReadJsonFile(const std::string& root, const std::string& rel
     buf << in.rdbuf();
     const std::string text = buf.str();
     try {
-        return Json::parse(text);
+        return Json::parse(text.data(), text.data() + text.size());
     } catch (const Json::parse_error& e) {
         std::string what = e.what();  // already says line and column
         if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
