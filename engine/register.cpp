@@ -3,6 +3,7 @@
 #include "engine/register.h"
 
 #include "engine/core/game_object.h"
+#include "engine/data/register.h"
 #include "engine/reflect/registry.h"
 #include "engine/trace/trace_probe.h"
 
@@ -17,6 +18,9 @@ static void RegisterCoreTypes(reflect::Registry& r) {
     r.type<TraceProbe>("TraceProbe").op("Mark", &TraceProbe::Mark);
 }
 
-void RegisterEngineTypes(reflect::Registry& r) { RegisterCoreTypes(r); }
+void RegisterEngineTypes(reflect::Registry& r) {
+    RegisterCoreTypes(r);
+    data::RegisterDataTypes(r);
+}
 
 }  // namespace engine
