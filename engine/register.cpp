@@ -3,6 +3,8 @@
 #include "engine/register.h"
 
 #include "engine/core/game_object.h"
+#include "engine/nav/register.h"
+#include "engine/physics/register.h"
 #include "engine/reflect/registry.h"
 
 namespace engine {
@@ -15,6 +17,10 @@ static void RegisterCoreTypes(reflect::Registry& r) {
         .op("SetAsLastSibling", &Transform::SetAsLastSibling);
 }
 
-void RegisterEngineTypes(reflect::Registry& r) { RegisterCoreTypes(r); }
+void RegisterEngineTypes(reflect::Registry& r) {
+    RegisterCoreTypes(r);
+    RegisterPhysicsTypes(r);
+    RegisterNavTypes(r);
+}
 
 }  // namespace engine
