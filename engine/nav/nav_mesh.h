@@ -17,7 +17,7 @@ class NavMeshAgent;
 
 struct NavMeshSettings {
     float agentRadius = 0.5f, agentHeight = 2, agentClimb = 0.4f, agentSlope = 45;
-    float cellSize = 0.25f, cellHeight = 0.2f;
+    float cellSize = 0.3f, cellHeight = 0.2f;
     float minRegionArea = 4, mergeRegionArea = 20, maxEdgeLength = 12, maxSimplificationError = 1.3f;
     int layerMask = ~0;  // layers whose colliders count as geometry
     int maxAgents = 512;

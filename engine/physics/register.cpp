@@ -13,7 +13,10 @@ struct FieldCodec<RigidbodyConstraints> {
         if (j.is_array()) {
             int bits = 0;
             for (size_t i = 0; i < j.size(); ++i) {
-                PathScope p(ctx, "[" + std::to_string(i) + "]");
+                std::string part = "[";
+                part += std::to_string(i);
+                part += ']';
+                PathScope p(ctx, part);
                 int v = 0;
                 if (!ReadEnum(v, typeid(RigidbodyConstraints), j[i], ctx)) return;
                 bits |= v;
