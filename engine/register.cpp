@@ -4,6 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/data/register.h"
+#include "engine/nav/register.h"
+#include "engine/physics/register.h"
 #include "engine/reflect/registry.h"
 #include "engine/trace/trace_probe.h"
 
@@ -21,6 +23,8 @@ static void RegisterCoreTypes(reflect::Registry& r) {
 void RegisterEngineTypes(reflect::Registry& r) {
     RegisterCoreTypes(r);
     data::RegisterDataTypes(r);
+    RegisterPhysicsTypes(r);
+    RegisterNavTypes(r);
 }
 
 }  // namespace engine
