@@ -7,10 +7,15 @@
 #include <sstream>
 #include <thread>
 
+#include "app/scene_queries.h"
 #include "app/script_player.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/content_files.h"
+#include "engine/data/scene_manager.h"
+#include "engine/data/validate.h"
 #include "engine/input/input.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/reflect/registry.h"
 #include "engine/register.h"
 #include "engine/trace/trace.h"
@@ -53,6 +58,11 @@ bool ReadFile(const std::string& path, std::string& out) {
 int Run(const Options& o) {
     Log::SetStderrLevel(LevelOf(o.logLevel));
     RegisterTypesOnce();
+    const std::string content = o.contentDir.empty() ? engine::data::DefaultContentRoot() : o.contentDir;
+    if (o.validate) {
+        const std::string dir = o.validateDir.empty() ? content : o.validateDir;
+        return engine::data::ValidateContent(dir, std::cout) > 0 ? 3 : 0;
+    }
 
     std::vector<ScriptCommand> script;
     if (!o.script.empty()) {
@@ -90,13 +100,38 @@ int Run(const Options& o) {
         trace.Emit("log", {{"level", engine::LogLevelName(level)}, {"text", std::string(text)}});
     });
     w.Emplace<engine::Input>(w);
+    auto& scenes = engine::data::InstallData(w, content);
+    scenes.AddSceneListener([&](const std::string& name, engine::data::LoadSceneMode mode, bool loaded) {
+        const char* modeName = mode == engine::data::LoadSceneMode::Single ? "single" : "additive";
+        trace.Emit(loaded ? "scene_loaded" : "scene_unloaded", {{"name", name}, {"mode", modeName}});
+        // the walkable ground is whatever scenes are loaded now
+        std::string key;
+        for (auto& s : w.scenes())
+            if (!s->isPersistent()) key += (key.empty() ? "" : "+") + s->name();
+        engine::NavMesh::Of(w).BuildOrLoad(content + "/navmesh/" + key + ".nav");
+    });
 
     ScriptHooks hooks;
+    hooks.steerTo = [&](const std::string& obj, float radius, bool& arrived, std::string& err) {
+        return SteerPlayer(w, obj, radius, arrived, err);
+    };
+    hooks.stopSteering = [&] { StopSteering(w); };
+    hooks.dump = [&](const std::string& obj, std::string& err) { return DumpObject(w, obj, err); };
     std::unique_ptr<ScriptPlayer> player;
     if (!script.empty()) {
         player = std::make_unique<ScriptPlayer>(w, script, hooks);
         w.AddHook(engine::Phase::Input, -100, [&] { player->Tick(); });
     }
+
+    const std::string start = !o.scene.empty()           ? o.scene
+                              : !scenes.buildScenes().empty() ? scenes.buildScenes().front()
+                                                              : std::string();
+    if (start.empty() || !scenes.Load(start)) {
+        Log::Error(start.empty() ? "content/build.json lists no scenes" : "cannot load the scene " + start);
+        Log::RemoveSink(logSink);
+        return 3;
+    }
+    const bool contentErrors = !scenes.lastErrors().empty();
 
     // Headless runs advance a fixed time per frame, so they repeat exactly and are not paced by the clock.
     const double fixedDt = o.fixedDt > 0 ? o.fixedDt : 1.0 / 60;
@@ -106,6 +141,7 @@ int Run(const Options& o) {
         if (o.frames >= 0 && w.time().frameCount() >= o.frames) break;
         if (o.seconds >= 0 && w.time().unscaledTime() + 1e-9 >= o.seconds) break;
         if (player && player->quitRequested()) break;
+        if (scenes.quitRequested()) break;
         double dt = fixedDt;
         if (!o.headless && o.fixedDt <= 0) {
             const auto now = std::chrono::steady_clock::now();
@@ -120,6 +156,7 @@ int Run(const Options& o) {
     }
     if (player && player->exitCode() != 0) exitCode = player->exitCode();
     if (exitCode == 0 && w.unhandledErrors() > 0) exitCode = 4;
+    if (exitCode == 0 && contentErrors) exitCode = 3;
     trace.Emit("quit");
     Log::RemoveSink(logSink);
     world.reset();
