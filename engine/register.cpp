@@ -2,8 +2,11 @@
 // this file calls them in dependency order.
 #include "engine/register.h"
 
+#include "engine/audio/register.h"
 #include "engine/core/game_object.h"
+#include "engine/input/register.h"
 #include "engine/reflect/registry.h"
+#include "engine/ui/register.h"
 
 namespace engine {
 
@@ -15,6 +18,11 @@ static void RegisterCoreTypes(reflect::Registry& r) {
         .op("SetAsLastSibling", &Transform::SetAsLastSibling);
 }
 
-void RegisterEngineTypes(reflect::Registry& r) { RegisterCoreTypes(r); }
+void RegisterEngineTypes(reflect::Registry& r) {
+    RegisterCoreTypes(r);
+    RegisterUITypes(r);
+    RegisterAudioTypes(r);
+    RegisterInputTypes(r);
+}
 
 }  // namespace engine
