@@ -218,3 +218,20 @@ TEST(ScrollRect, InertiaCoastsAfterReleaseAndSlowsDown) {
 }
 
 }  // namespace engine::test
+
+#include "engine/ui/demo_scene.h"
+
+namespace engine::test {
+
+TEST(UIDemo, BuildsTypesAndClicksHeadless) {
+    UIWorld w;
+    BuildUIDemo(w.world);
+    w.Step(150);
+    EXPECT_EQ(w.world.Find("UIDemo/Panel/Title")->GetComponent<Text>()->text,
+              "Welcome to <b>Wildkeep</b>, <color=#ffcc33>keeper</color>!");
+    w.Tap({960 - 400, 540 + 180});  // "Feed"
+    EXPECT_EQ(w.world.Find("UIDemo/Panel/Status/Label")->GetComponent<Text>()->text, "Clicks: 1");
+    EXPECT_FALSE(w.ui.drawList().batches.empty());
+}
+
+}  // namespace engine::test
