@@ -2,12 +2,16 @@
 // this file calls them in dependency order.
 #include "engine/register.h"
 
+#include "engine/audio/register.h"
 #include "engine/core/game_object.h"
 #include "engine/data/register.h"
 #include "engine/nav/register.h"
 #include "engine/physics/register.h"
 #include "engine/reflect/registry.h"
 #include "engine/trace/trace_probe.h"
+#include "engine/input/register.h"
+#include "engine/reflect/registry.h"
+#include "engine/ui/register.h"
 
 namespace engine {
 
@@ -25,6 +29,9 @@ void RegisterEngineTypes(reflect::Registry& r) {
     data::RegisterDataTypes(r);
     RegisterPhysicsTypes(r);
     RegisterNavTypes(r);
+    RegisterUITypes(r);
+    RegisterAudioTypes(r);
+    RegisterInputTypes(r);
 }
 
 }  // namespace engine
