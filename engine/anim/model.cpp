@@ -28,7 +28,13 @@ static GameObject* Build(World& world, const ModelPart& part, Transform* parent,
     go->transform().SetLocalPositionAndRotation(part.position, part.rotation);
     go->transform().SetLocalScale(part.scale);
     if (part.visible) {
-        auto* r = go->AddComponent<MeshRenderer>();
+        GameObject* holder = go;
+        if (part.size != Vec3(1)) {
+            holder = world.CreateGameObject(part.name + "Mesh", scene);
+            holder->transform().SetParent(&go->transform(), false);
+            holder->transform().SetLocalScale(part.size);
+        }
+        auto* r = holder->AddComponent<MeshRenderer>();
         r->mesh = part.mesh;
         r->color = part.color;
     }
@@ -61,16 +67,16 @@ size_t Model::partCount() const {
     return count(root);
 }
 
-static Transform* FindByName(Transform& t, const std::string& name) {
+Transform* FindPartByName(Transform& t, const std::string& name) {
     if (t.gameObject().name() == name) return &t;
     for (auto* c : t.children())
-        if (auto* f = FindByName(*c, name)) return f;
+        if (auto* f = FindPartByName(*c, name)) return f;
     return nullptr;
 }
 
 Transform* FindBone(Transform& root, HumanBone bone, const Avatar* avatar) {
     const std::string& mapped = avatar ? avatar->PartFor(bone) : std::string();
-    return FindByName(root, mapped.empty() ? std::string(HumanBoneName(bone)) : mapped);
+    return FindPartByName(root, mapped.empty() ? std::string(HumanBoneName(bone)) : mapped);
 }
 
 namespace reflect {
@@ -106,6 +112,7 @@ static void ReadPart(ModelPart& part, const Json& j, ReadContext& ctx) {
         else if (k == "position") FieldCodec<Vec3>::Read(part.position, v, ctx);
         else if (k == "rotation") FieldCodec<Quat>::Read(part.rotation, v, ctx);
         else if (k == "scale") FieldCodec<Vec3>::Read(part.scale, v, ctx);
+        else if (k == "size") FieldCodec<Vec3>::Read(part.size, v, ctx);
         else if (k == "children") {
             if (!v.is_array()) {
                 ctx.Error("expected a list of parts, got " + DescribeJson(v));

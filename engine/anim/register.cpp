@@ -14,6 +14,9 @@ void RegisterAnimTypes(reflect::Registry& r) {
     r.asset<AnimatorController>("AnimatorController", reflect::LoadAnimatorController);
     r.asset<AnimatorOverrideController>("AnimatorOverrideController", reflect::LoadOverrideController);
     r.settings<StateMachineBehaviour>("StateMachineBehaviour");
+    reflect::behaviour<BoolWhileInState>(r, "BoolWhileInState")
+        .field("parameter", &BoolWhileInState::parameter)
+        .field("value", &BoolWhileInState::value);
 
     r.type<ModelInstance>("ModelInstance").field("model", &ModelInstance::model);
     r.type<Animator>("Animator")

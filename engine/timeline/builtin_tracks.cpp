@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/clip.h"
+#include "engine/anim/model.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -90,7 +91,7 @@ public:
 void SampleOnto(Transform& root, const AnimationClip& clip, float seconds, float w) {
     const float t = clip.LocalTime(seconds);
     for (auto& tr : clip.tracks) {
-        Transform* p = root.gameObject().name() == tr.part ? &root : root.Find(tr.part);
+        Transform* p = FindPartByName(root, tr.part);
         if (!p) continue;
         Vec3 pos = p->localPosition();
         Quat rot = p->localRotation();
