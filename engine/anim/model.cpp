@@ -1,4 +1,8 @@
+// gcc 12 at -O3 misreports string concatenations as overlapping copies
+#pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/anim/model.h"
+
+#include "engine/anim/curve.h"
 
 #include <functional>
 
@@ -103,7 +107,7 @@ static void ReadPart(ModelPart& part, const Json& j, ReadContext& ctx) {
         return;
     }
     for (auto& [k, v] : j.items()) {
-        PathScope p(ctx, "." + k);
+        PathScope p(ctx, std::string(".") + k);
         if (k == "name") FieldCodec<std::string>::Read(part.name, v, ctx);
         else if (k == "mesh") {
             if (v.is_null()) part.visible = false;
@@ -120,7 +124,7 @@ static void ReadPart(ModelPart& part, const Json& j, ReadContext& ctx) {
             }
             part.children.resize(v.size());
             for (size_t i = 0; i < v.size(); ++i) {
-                PathScope q(ctx, "[" + std::to_string(i) + "]");
+                PathScope q(ctx, IndexPath(i));
                 ReadPart(part.children[i], v[i], ctx);
             }
         } else ctx.Error("unknown field \"" + k + "\" of a model part");
@@ -153,7 +157,7 @@ std::shared_ptr<Avatar> LoadAvatar(const Json& j, ReadContext& ctx) {
             continue;
         }
         for (auto& [bone, part] : v.items()) {
-            PathScope q(ctx, "." + bone);
+            PathScope q(ctx, std::string(".") + bone);
             auto b = HumanBoneFromName(bone);
             if (!b) ctx.Error("\"" + bone + "\" is not a humanoid bone");
             else FieldCodec<std::string>::Read(a->parts[size_t(*b)], part, ctx);
