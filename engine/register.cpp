@@ -3,6 +3,7 @@
 #include "engine/register.h"
 
 #include "engine/audio/register.h"
+#include "engine/anim/register.h"
 #include "engine/core/game_object.h"
 #include "engine/data/register.h"
 #include "engine/nav/register.h"
@@ -12,6 +13,7 @@
 #include "engine/input/register.h"
 #include "engine/reflect/registry.h"
 #include "engine/ui/register.h"
+#include "engine/timeline/register.h"
 
 namespace engine {
 
@@ -32,6 +34,8 @@ void RegisterEngineTypes(reflect::Registry& r) {
     RegisterUITypes(r);
     RegisterAudioTypes(r);
     RegisterInputTypes(r);
+    RegisterAnimTypes(r);
+    RegisterTimelineTypes(r);
 }
 
 }  // namespace engine
