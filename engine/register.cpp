@@ -3,6 +3,7 @@
 #include "engine/register.h"
 
 #include "engine/core/game_object.h"
+#include "engine/platform/register.h"
 #include "engine/reflect/registry.h"
 
 namespace engine {
@@ -15,6 +16,9 @@ static void RegisterCoreTypes(reflect::Registry& r) {
         .op("SetAsLastSibling", &Transform::SetAsLastSibling);
 }
 
-void RegisterEngineTypes(reflect::Registry& r) { RegisterCoreTypes(r); }
+void RegisterEngineTypes(reflect::Registry& r) {
+    RegisterCoreTypes(r);
+    platform::RegisterPlatformTypes(r);
+}
 
 }  // namespace engine
