@@ -8,6 +8,7 @@
 #include "engine/data/register.h"
 #include "engine/nav/register.h"
 #include "engine/physics/register.h"
+#include "engine/platform/register.h"
 #include "engine/reflect/registry.h"
 #include "engine/trace/trace_probe.h"
 #include "engine/input/register.h"
@@ -36,6 +37,7 @@ void RegisterEngineTypes(reflect::Registry& r) {
     RegisterInputTypes(r);
     RegisterAnimTypes(r);
     RegisterTimelineTypes(r);
+    platform::RegisterPlatformTypes(r);
 }
 
 }  // namespace engine
