@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/platform_setup.h"
 #include "app/scene_queries.h"
 #include "app/script_player.h"
 #include "engine/core/log.h"
@@ -16,6 +17,7 @@
 #include "engine/data/validate.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/platform/preferences.h"
 #include "engine/reflect/registry.h"
 #include "engine/register.h"
 #include "engine/trace/trace.h"
@@ -100,10 +102,15 @@ int Run(const Options& o) {
         trace.Emit("log", {{"level", engine::LogLevelName(level)}, {"text", std::string(text)}});
     });
     w.Emplace<engine::Input>(w);
+    if (!InstallPlatform(w, o, content, trace)) {
+        Log::RemoveSink(logSink);
+        return 3;
+    }
     auto& scenes = engine::data::InstallData(w, content);
     scenes.AddSceneListener([&](const std::string& name, engine::data::LoadSceneMode mode, bool loaded) {
         const char* modeName = mode == engine::data::LoadSceneMode::Single ? "single" : "additive";
         trace.Emit(loaded ? "scene_loaded" : "scene_unloaded", {{"name", name}, {"mode", modeName}});
+        if (auto* prefs = w.Get<engine::platform::Preferences>()) prefs->Flush();
         // the walkable ground is whatever scenes are loaded now
         std::string key;
         for (auto& s : w.scenes())
@@ -117,6 +124,7 @@ int Run(const Options& o) {
     };
     hooks.stopSteering = [&] { StopSteering(w); };
     hooks.dump = [&](const std::string& obj, std::string& err) { return DumpObject(w, obj, err); };
+    hooks.click = [&](const std::string& name, std::string& err) { return ClickButton(w, name, err); };
     std::unique_ptr<ScriptPlayer> player;
     if (!script.empty()) {
         player = std::make_unique<ScriptPlayer>(w, script, hooks);

@@ -94,3 +94,42 @@ bool DumpObject(World& world, const std::string& object, std::string& error) {
 }
 
 }  // namespace app
+
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+
+namespace app {
+
+bool ClickButton(World& world, const std::string& name, std::string& error) {
+    GameObject* go = FindScriptObject(world, name);
+    if (!go || !go->activeInHierarchy()) {
+        error = go ? "button " + name + " is not active" : "no object named " + name;
+        return false;
+    }
+    auto* button = go->GetComponent<Button>();
+    if (!button || !button->isActiveAndEnabled()) {
+        error = name + " has no enabled Button";
+        return false;
+    }
+    UISystem& ui = UISystem::Of(world);
+    const UISystem::Node* node = nullptr;
+    for (auto& n : ui.nodes())
+        if (n.go == go) node = &n;
+    if (!node || node->alpha < 0.01f) {
+        error = "button " + name + " is not visible";
+        return false;
+    }
+    if (!button->interactable || !node->interactable) {
+        error = "button " + name + " is not interactable";
+        return false;
+    }
+    GameObject* top = ui.RaycastTop(node->rt->screenRect().center());
+    if (top && top != go && !top->transform().IsChildOf(&go->transform())) {
+        error = "button " + name + " is covered by " + top->path();
+        return false;
+    }
+    button->Click();
+    return true;
+}
+
+}  // namespace app

@@ -17,3 +17,10 @@ void StopSteering(engine::World& world);
 bool DumpObject(engine::World& world, const std::string& object, std::string& error);
 
 }  // namespace app
+
+namespace app {
+
+// Clicks the UI button named (or at path) name, if it is laid out, visible, interactable and on top.
+bool ClickButton(engine::World& world, const std::string& name, std::string& error);
+
+}  // namespace app
