@@ -105,6 +105,7 @@ void RegisterUITypes(reflect::Registry& r) {
         .op("SetText", &Text::SetText);
     r.type<Button>("Button")
         .field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
         .field("targetGraphic", &Button::targetGraphic)
         .field("normalColor", &Button::normalColor)
         .field("pressedColor", &Button::pressedColor)
