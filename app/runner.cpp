@@ -167,6 +167,7 @@ int Run(const Options& o) {
     if (exitCode == 0 && contentErrors) exitCode = 3;
     trace.Emit("quit");
     Log::RemoveSink(logSink);
+    player.reset();  // it listens to the world's trace
     world.reset();
     return exitCode;
 }
