@@ -2,8 +2,10 @@
 // this file calls them in dependency order.
 #include "engine/register.h"
 
+#include "engine/camera/register.h"
 #include "engine/core/game_object.h"
 #include "engine/reflect/registry.h"
+#include "engine/render/register.h"
 
 namespace engine {
 
@@ -15,6 +17,10 @@ static void RegisterCoreTypes(reflect::Registry& r) {
         .op("SetAsLastSibling", &Transform::SetAsLastSibling);
 }
 
-void RegisterEngineTypes(reflect::Registry& r) { RegisterCoreTypes(r); }
+void RegisterEngineTypes(reflect::Registry& r) {
+    RegisterCoreTypes(r);
+    RegisterRenderTypes(r);
+    RegisterCameraTypes(r);
+}
 
 }  // namespace engine
