@@ -4,6 +4,7 @@
 
 #include "engine/audio/register.h"
 #include "engine/anim/register.h"
+#include "engine/camera/register.h"
 #include "engine/core/game_object.h"
 #include "engine/data/register.h"
 #include "engine/nav/register.h"
@@ -15,6 +16,7 @@
 #include "engine/reflect/registry.h"
 #include "engine/ui/register.h"
 #include "engine/timeline/register.h"
+#include "engine/render/register.h"
 
 namespace engine {
 
@@ -38,6 +40,8 @@ void RegisterEngineTypes(reflect::Registry& r) {
     RegisterAnimTypes(r);
     RegisterTimelineTypes(r);
     platform::RegisterPlatformTypes(r);
+    RegisterRenderTypes(r);
+    RegisterCameraTypes(r);
 }
 
 }  // namespace engine
