@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/display_setup.h"
 #include "app/platform_setup.h"
 #include "app/scene_queries.h"
 #include "app/script_player.h"
@@ -106,6 +107,9 @@ int Run(const Options& o) {
         Log::RemoveSink(logSink);
         return 3;
     }
+    bool scriptShoots = false;
+    for (auto& c : script) scriptShoots |= c.verb == "screenshot";
+    Display display(w, o, !o.screenshots.empty() || scriptShoots);
     auto& scenes = engine::data::InstallData(w, content);
     scenes.AddSceneListener([&](const std::string& name, engine::data::LoadSceneMode mode, bool loaded) {
         const char* modeName = mode == engine::data::LoadSceneMode::Single ? "single" : "additive";
@@ -125,6 +129,8 @@ int Run(const Options& o) {
     hooks.stopSteering = [&] { StopSteering(w); };
     hooks.dump = [&](const std::string& obj, std::string& err) { return DumpObject(w, obj, err); };
     hooks.click = [&](const std::string& name, std::string& err) { return ClickButton(w, name, err); };
+    hooks.screenshot = [&](const std::string& file, std::string& err) { return display.Screenshot(file, err); };
+    hooks.screenSize = engine::Vec2(float(display.renderer().width()), float(display.renderer().height()));
     std::unique_ptr<ScriptPlayer> player;
     if (!script.empty()) {
         player = std::make_unique<ScriptPlayer>(w, script, hooks);
@@ -156,7 +162,9 @@ int Run(const Options& o) {
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
+        if (!display.Pump()) break;
         w.Step(dt);
+        display.TakeDueShots();
         if (!o.headless && w.time().targetFrameRate() > 0) {
             const auto frame = std::chrono::duration<double>(1.0 / w.time().targetFrameRate());
             std::this_thread::sleep_until(last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame));
