@@ -1,0 +1,226 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_internal.h"
+
+namespace engine {
+
+namespace {
+
+Rigidbody* BodyOf(const PhysObject* p) { return p->body ? p->body->owner : p->attached; }
+
+// Which pairs the broadphase keeps: parts of one body never meet; trigger pairs need a rigid body
+// on one side; plain contacts need a dynamic body on one side.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* a = static_cast<PhysObject*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        auto* b = static_cast<PhysObject*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        if (!a || !b) return true;
+        Rigidbody* ra = BodyOf(a);
+        Rigidbody* rb = BodyOf(b);
+        if (ra && ra == rb) return false;
+        if (a->trigger || b->trigger) return ra || rb;
+        return a->dynamic || b->dynamic;
+    }
+};
+
+int LayerOf(const PhysObject* p) {
+    if (p->collider) return p->collider->gameObject().layer();
+    if (p->body) return p->body->owner->gameObject().layer();
+    return 0;
+}
+
+bool Accepts(const btBroadphaseProxy* proxy, int mask, bool hitTriggers) {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    auto* p = static_cast<const PhysObject*>(o->getUserPointer());
+    if (!p || !(proxy->m_collisionFilterGroup & btBroadphaseProxy::AllFilter)) return false;
+    if (!(mask & (1 << LayerOf(p)))) return false;
+    return hitTriggers || !p->trigger;
+}
+
+struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
+    ClosestHit(const btVector3& a, const btVector3& b, int m, bool t) : ClosestRayResultCallback(a, b), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, mask, triggers); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    int mask;
+    bool triggers;
+    int child = -1;
+};
+
+struct AllHits : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        const btCollisionObject* object;
+        int child;
+        float fraction;
+        btVector3 normal;
+    };
+    AllHits(int m, bool t) : mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, mask, triggers); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        m_collisionObject = r.m_collisionObject;
+        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits.push_back({r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
+                        float(r.m_hitFraction), n});
+        return m_closestHitFraction;  // keep looking
+    }
+    int mask;
+    bool triggers;
+    std::vector<Hit> hits;
+};
+
+// How far a ray can travel before leaving the box; negative when it never meets it.
+float ExitDistance(const Vec3& o, const Vec3& d, const btVector3& lo, const btVector3& hi) {
+    float tmin = 0, tmax = 1e30f;
+    for (int i = 0; i < 3; ++i) {
+        const float mn = float(lo[i]), mx = float(hi[i]);
+        if (std::abs(d[i]) < 1e-12f) {
+            if (o[i] < mn || o[i] > mx) return -1;
+            continue;
+        }
+        float t1 = (mn - o[i]) / d[i], t2 = (mx - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return -1;
+    }
+    return tmax;
+}
+
+}  // namespace
+
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+
+PhysicsImpl::PhysicsImpl(World& w) : world(w) {
+    filter = std::make_unique<PairFilter>();
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+    dynamics.setGravity(ToBt(gravity));
+}
+
+PhysicsImpl::~PhysicsImpl() {
+    // anything still registered (a World torn down out of order) is unhooked, not leaked into Bullet
+    for (auto* s : standalone)
+        if (s->object) dynamics.removeCollisionObject(s->object.get());
+    for (auto* b : bodies)
+        if (b->body && b->body->isInWorld()) dynamics.removeRigidBody(b->body.get());
+}
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<PhysicsImpl>(world)), world_(world) {
+    hook_ = world.AddHook(Phase::Physics, 0, [this] { Step(world_.time().fixedDeltaTime()); });
+}
+
+PhysicsWorld::~PhysicsWorld() { world_.RemoveHook(hook_); }
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+    if (auto* p = world.Get<PhysicsWorld>()) return *p;
+    return world.Emplace<PhysicsWorld>(world);
+}
+
+Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+void PhysicsWorld::SetGravity(const Vec3& g) {
+    impl_->gravity = g;
+    impl_->dynamics.setGravity(ToBt(g));
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+
+void PhysicsWorld::Step(float dt) {
+    if (dt <= 0) return;
+    impl_->PreStep(dt);
+    impl_->dynamics.stepSimulation(dt, 0);
+    impl_->PostStep();
+    impl_->UpdateTriggers();
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    auto& im = *impl_;
+    const float len = glm::length(ray.direction);
+    if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
+    const Vec3 dir = ray.direction / len;
+    im.SyncIfStale();
+    btVector3 lo, hi;
+    im.broadphase.getBroadphaseAabb(lo, hi);
+    float reach = ExitDistance(ray.origin, dir, lo, hi);
+    if (reach < 0) return false;
+    reach = std::min(maxDistance, reach + 1.0f);
+    const bool withTriggers = triggers == QueryTriggerInteraction::Collide ||
+                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * reach);
+    ClosestHit cb(from, to, layerMask, withTriggers);
+    im.dynamics.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    Collider* c = im.ColliderOf(cb.m_collisionObject, cb.child);
+    if (!c) return false;
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
+    hit.distance = float(cb.m_closestHitFraction) * reach;
+    hit.collider = c;
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    auto& im = *impl_;
+    const float len = glm::length(ray.direction);
+    if (!(len > 1e-12f) || !(maxDistance > 0)) return out;
+    const Vec3 dir = ray.direction / len;
+    im.SyncIfStale();
+    btVector3 lo, hi;
+    im.broadphase.getBroadphaseAabb(lo, hi);
+    float reach = ExitDistance(ray.origin, dir, lo, hi);
+    if (reach < 0) return out;
+    reach = std::min(maxDistance, reach + 1.0f);
+    const bool withTriggers = triggers == QueryTriggerInteraction::Collide ||
+                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    AllHits cb(layerMask, withTriggers);
+    im.dynamics.rayTest(ToBt(ray.origin), ToBt(ray.origin + dir * reach), cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
+    for (auto& h : cb.hits) {
+        Collider* c = im.ColliderOf(h.object, h.child);
+        if (!c) continue;
+        // one hit per collider: a mesh reports every triangle the ray crosses
+        if (std::any_of(out.begin(), out.end(), [&](auto& o) { return o.collider == c; })) continue;
+        const float d = h.fraction * reach;
+        out.push_back({ray.origin + dir * d, glm::normalize(FromBt(h.normal)), d, c});
+    }
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::TriggerContacts(const Collider& c) const {
+    std::vector<Collider*> out;
+    for (auto& [key, p] : impl_->pairs) {
+        if (p.a.get() == &c && p.b) out.push_back(p.b.get());
+        else if (p.b.get() == &c && p.a) out.push_back(p.a.get());
+    }
+    return out;
+}
+
+Collider* PhysicsImpl::ColliderOf(const btCollisionObject* o, int child) const {
+    auto* p = static_cast<const PhysObject*>(o->getUserPointer());
+    if (!p) return nullptr;
+    if (p->collider) return p->collider;
+    if (p->body && child >= 0 && child < int(p->body->children.size())) return p->body->children[child];
+    if (p->body && p->body->children.size() == 1) return p->body->children[0];
+    return nullptr;
+}
+
+void PhysicsImpl::SyncIfStale() {
+    const int64_t frame = world.time().frameCount();
+    const double fixed = world.time().fixedTime();
+    if (frame == syncedFrame && fixed == syncedFixed) return;
+    Sync();
+}
+
+}  // namespace engine
