@@ -2,9 +2,12 @@
 // this file calls them in dependency order.
 #include "engine/register.h"
 
+#include "engine/anim/register.h"
 #include "engine/core/game_object.h"
+#include "engine/data/register.h"
 #include "engine/reflect/registry.h"
 #include "engine/trace/trace_probe.h"
+#include "engine/timeline/register.h"
 
 namespace engine {
 
@@ -17,6 +20,11 @@ static void RegisterCoreTypes(reflect::Registry& r) {
     r.type<TraceProbe>("TraceProbe").op("Mark", &TraceProbe::Mark);
 }
 
-void RegisterEngineTypes(reflect::Registry& r) { RegisterCoreTypes(r); }
+void RegisterEngineTypes(reflect::Registry& r) {
+    RegisterCoreTypes(r);
+    data::RegisterDataTypes(r);
+    RegisterAnimTypes(r);
+    RegisterTimelineTypes(r);
+}
 
 }  // namespace engine

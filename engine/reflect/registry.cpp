@@ -191,6 +191,11 @@ const EnumInfo* Registry::FindEnum(const std::type_info& type) const {
     return it == enums_.end() ? nullptr : &it->second;
 }
 
+const TypeInfo* Registry::FindByExtension(const std::string& extension) const {
+    auto it = byExtension_.find(extension);
+    return it == byExtension_.end() ? nullptr : it->second;
+}
+
 std::vector<const TypeInfo*> Registry::types() const {
     std::vector<const TypeInfo*> out;
     for (auto& [n, t] : byName_) out.push_back(t.get());

@@ -78,6 +78,9 @@ struct TypeInfo {
     std::function<std::shared_ptr<Asset>()> makeAsset;     // settings read field by field
     // assets with a layout of their own (controllers, timelines, models...) parse the whole file
     std::function<std::shared_ptr<Asset>(const Json&, ReadContext&)> loadAsset;
+    // assets stored in a format of their own (".wav", ".png"): handed the file's full path
+    std::function<std::shared_ptr<Asset>(const std::string& file, ReadContext&)> loadFile;
+    std::string extension;  // of loadFile assets, with the dot
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
 
@@ -243,6 +246,19 @@ public:
             return load(j, ctx);
         };
     }
+    // An asset kind stored in a non-JSON file: "@audio/click.wav" loads through load(fullPath, ctx).
+    template <class T>
+    void fileAsset(const std::string& name, const std::string& extension,
+                   std::function<std::shared_ptr<T>(const std::string& file, ReadContext&)> load) {
+        static_assert(std::is_base_of_v<Asset, T>, "asset types derive from engine::Asset");
+        if (byExtension_.count(extension)) throw std::logic_error("duplicate asset extension \"" + extension + "\"");
+        TypeInfo& info = Add(name, typeid(T), TypeKind::Settings, nullptr);
+        info.extension = extension;
+        info.loadFile = [load = std::move(load)](const std::string& file, ReadContext& ctx) -> std::shared_ptr<Asset> {
+            return load(file, ctx);
+        };
+        byExtension_[extension] = &info;
+    }
     // A plain nested record (a table row, a min-max pair...).
     template <class T>
     TypeBuilder<T> record(const std::string& name) {
@@ -259,6 +275,8 @@ public:
     const TypeInfo* Find(const std::string& name) const;
     const TypeInfo* Find(const std::type_info& type) const;
     const EnumInfo* FindEnum(const std::type_info& type) const;
+    // The file-format asset kind of an extension (".wav"), or null.
+    const TypeInfo* FindByExtension(const std::string& extension) const;
     // Every type in name order.
     std::vector<const TypeInfo*> types() const;
     // A stable text listing every type, field, operation and enum: the golden file of the data contract.
@@ -290,6 +308,7 @@ private:
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
     std::unordered_map<std::type_index, EnumInfo> enums_;
+    std::map<std::string, TypeInfo*> byExtension_;
 };
 
 }  // namespace engine::reflect

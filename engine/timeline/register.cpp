@@ -1,0 +1,32 @@
+#include "engine/timeline/register.h"
+
+#include "engine/reflect/registry.h"
+#include "engine/timeline/builtin_tracks.h"
+#include "engine/timeline/director.h"
+
+namespace engine {
+
+void RegisterTimelineTypes(reflect::Registry& r) {
+    auto& kinds = TrackKinds::Default();
+    if (!kinds.Find("Activation")) AddBuiltinTrackKinds(kinds);
+    r.asset<TimelineAsset>("TimelineAsset", [](const reflect::Json& j, reflect::ReadContext& ctx) {
+        return reflect::LoadTimeline(j, ctx);
+    });
+    r.enumeration<DirectorWrap>("DirectorWrap",
+                                {{"None", DirectorWrap::None}, {"Hold", DirectorWrap::Hold}, {"Loop", DirectorWrap::Loop}});
+    r.record<DirectorBinding>("DirectorBinding")
+        .field("stream", &DirectorBinding::stream)
+        .field("object", &DirectorBinding::object);
+    r.type<Director>("Director")
+        .field("playableAsset", &Director::playableAsset)
+        .field("playOnAwake", &Director::playOnAwake)
+        .field("extrapolationMode", &Director::extrapolationMode)
+        .field("bindings", &Director::bindings)
+        .opFn("Play", [](Director& d) { d.Play(); })
+        .op("Stop", &Director::Stop)
+        .op("Pause", &Director::Pause)
+        .op("Resume", &Director::Resume)
+        .opFn<float>("SetTime", [](Director& d, float t) { d.SetTime(t); });
+}
+
+}  // namespace engine
