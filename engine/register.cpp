@@ -8,6 +8,9 @@
 #include "engine/reflect/registry.h"
 #include "engine/trace/trace_probe.h"
 #include "engine/timeline/register.h"
+#include "engine/audio/register.h"
+#include "engine/input/register.h"
+#include "engine/ui/register.h"
 
 namespace engine {
 
@@ -25,6 +28,9 @@ void RegisterEngineTypes(reflect::Registry& r) {
     data::RegisterDataTypes(r);
     RegisterAnimTypes(r);
     RegisterTimelineTypes(r);
+    RegisterUITypes(r);
+    RegisterAudioTypes(r);
+    RegisterInputTypes(r);
 }
 
 }  // namespace engine
