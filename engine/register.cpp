@@ -3,6 +3,7 @@
 #include "engine/register.h"
 
 #include "engine/anim/register.h"
+#include "engine/camera/register.h"
 #include "engine/core/game_object.h"
 #include "engine/data/register.h"
 #include "engine/reflect/registry.h"
@@ -11,6 +12,7 @@
 #include "engine/audio/register.h"
 #include "engine/input/register.h"
 #include "engine/ui/register.h"
+#include "engine/render/register.h"
 
 namespace engine {
 
@@ -31,6 +33,8 @@ void RegisterEngineTypes(reflect::Registry& r) {
     RegisterUITypes(r);
     RegisterAudioTypes(r);
     RegisterInputTypes(r);
+    RegisterRenderTypes(r);
+    RegisterCameraTypes(r);
 }
 
 }  // namespace engine
