@@ -2,6 +2,9 @@
 // Named axes, buttons, keys and touches for one World. Backends (keyboard and mouse, touch, on-screen
 // controls, the headless script) write into it during the input phase; components read it.
 #include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,7 +51,58 @@ public:
     void SetTouches(std::vector<Touch> t) { touches_ = std::move(t); }
     void SetMousePosition(Vec2 p) { mouse_ = p; }
 
+    // Backends. Events from the window and from scripts are queued and applied at the start of the next
+    // input phase, so a press always reads as "this frame" for exactly one whole frame.
+    // The window hands every SDL_Event here (as const SDL_Event*); no SDL type appears in this header.
+    void HandleSdlEvent(const void* sdlEvent);
+    // Screen size in pixels, for flipping window coordinates (y down) to ours (y up).
+    void SetScreenSize(Vec2 size) { screen_ = size; }
+    Vec2 screenSize() const { return screen_; }
+
+    // The scripted backend (headless runner, tests). Positions are screen pixels, origin bottom left.
+    void ScriptAxis(const std::string& name, float value);
+    void ScriptButton(const std::string& name, bool held);
+    void ScriptKey(const std::string& name, bool held);
+    void ScriptTouchDown(int fingerId, Vec2 position);
+    void ScriptTouchMove(int fingerId, Vec2 position);
+    void ScriptTouchUp(int fingerId, bool canceled = false);
+
+    // The on-screen rig (stick, drag area, buttons) reads the pointer only while this is on.
+    bool onScreenControls() const { return onScreenControls_; }
+    void SetOnScreenControls(bool on) { onScreenControls_ = on; }
+
+    // Mouse drag to "Mouse X"/"Mouse Y": axis units per pixel.
+    float mouseSensitivity = 0.1f;
+
 private:
+    enum class EvKind { Axis, Button, Key, TouchDown, TouchMove, TouchUp, TouchCancel, MouseMove, Wheel };
+    struct Event {
+        EvKind kind;
+        std::string name;
+        float value = 0;
+        int finger = 0;
+        Vec2 pos{0};
+    };
+    struct TouchState {
+        Vec2 pos{0}, lastPos{0};
+        bool began = false, ended = false, canceled = false;
+    };
+    void BeginFrame();
+    bool ApplyEvent(const Event& e, std::set<int>& blocked);
+    void KeyChanged(const std::string& key, bool held);
+    void UpdateKeyboardAxes();
+    void RebuildTouches();
+
+    int hook_ = 0;
+    Vec2 screen_{1920, 1080};
+    bool onScreenControls_ = true;
+    std::deque<Event> queue_;
+    std::map<int, TouchState> touchStates_;
+    std::set<std::string> keysHeld_;
+    bool keyboardMoved_ = false, keyboardLook_ = false, mouseLook_ = false;
+    bool mouseDown_ = false, rightDown_ = false, backendTouches_ = false;
+
+
     struct Button {
         bool held = false;
         int64_t downFrame = -1, upFrame = -1;
