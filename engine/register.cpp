@@ -3,11 +3,16 @@
 #include "engine/register.h"
 
 #include "engine/anim/register.h"
+#include "engine/camera/register.h"
 #include "engine/core/game_object.h"
 #include "engine/data/register.h"
 #include "engine/reflect/registry.h"
 #include "engine/trace/trace_probe.h"
 #include "engine/timeline/register.h"
+#include "engine/audio/register.h"
+#include "engine/input/register.h"
+#include "engine/ui/register.h"
+#include "engine/render/register.h"
 
 namespace engine {
 
@@ -25,6 +30,11 @@ void RegisterEngineTypes(reflect::Registry& r) {
     data::RegisterDataTypes(r);
     RegisterAnimTypes(r);
     RegisterTimelineTypes(r);
+    RegisterUITypes(r);
+    RegisterAudioTypes(r);
+    RegisterInputTypes(r);
+    RegisterRenderTypes(r);
+    RegisterCameraTypes(r);
 }
 
 }  // namespace engine

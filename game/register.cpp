@@ -1,6 +1,10 @@
 // The one list of the game's component and settings types. Filled as the game's subsystems land.
+#include "game/register.h"
+
+#include "game/core/register.h"
+
 namespace game {
 
-void RegisterGameTypes() {}
+void RegisterGameTypes(engine::reflect::Registry& r) { RegisterCoreGameTypes(r); }
 
 }  // namespace game

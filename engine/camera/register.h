@@ -1,0 +1,7 @@
+#pragma once
+namespace engine::reflect {
+class Registry;
+}
+namespace engine {
+void RegisterCameraTypes(reflect::Registry& r);
+}
