@@ -107,7 +107,6 @@ static void RegisterManagers(engine::reflect::Registry& r) {
     r.type<SaveManager>("SaveManager")
         .field("Cashtxt", &SaveManager::Cashtxt)
         .op("AddCash", &SaveManager::AddCash)
-        .op("HaveCash", &SaveManager::HaveCash)
         .op("UpdateCashText", &SaveManager::UpdateCashText)
         .op("Init", &SaveManager::Init);
 }
