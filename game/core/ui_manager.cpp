@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
@@ -147,6 +148,11 @@ engine::Routine UIManager::Load(std::string scene) {
         co_await engine::NextFrame();
     }
     if (op->failed()) engine::Log::Error(engine::Str("loading ", scene, " failed"));
+}
+
+void UIManager::PressButton() {
+    if (!ButtonSound) return;
+    if (auto* source = GetComponent<engine::AudioSource>()) source->PlayOneShot(ButtonSound);
 }
 
 bool UIManager::FloatBool(float value, float PositiveValue, float) { return Approximately(value, PositiveValue); }
