@@ -6,6 +6,8 @@
 #include "engine/camera/register.h"
 #include "engine/core/game_object.h"
 #include "engine/data/register.h"
+#include "engine/nav/register.h"
+#include "engine/physics/register.h"
 #include "engine/reflect/registry.h"
 #include "engine/trace/trace_probe.h"
 #include "engine/timeline/register.h"
@@ -35,6 +37,8 @@ void RegisterEngineTypes(reflect::Registry& r) {
     RegisterInputTypes(r);
     RegisterRenderTypes(r);
     RegisterCameraTypes(r);
+    RegisterPhysicsTypes(r);
+    RegisterNavTypes(r);
 }
 
 }  // namespace engine

@@ -3,12 +3,14 @@
 
 #include "game/characters/register.h"
 #include "game/core/register.h"
+#include "game/presentation/register.h"
 
 namespace game {
 
 void RegisterGameTypes(engine::reflect::Registry& r) {
     RegisterCoreGameTypes(r);
     RegisterCharacterTypes(r);
+    RegisterPresentationTypes(r);
 }
 
 }  // namespace game

@@ -615,3 +615,8 @@ void Animator::Evaluate(float dt) {
 }
 
 }  // namespace engine
+
+namespace engine {
+void BoolWhileInState::OnStateEnter(Animator& a, const AnimatorStateInfo&, int) { a.SetBool(parameter, value); }
+void BoolWhileInState::OnStateExit(Animator& a, const AnimatorStateInfo&, int) { a.SetBool(parameter, !value); }
+}  // namespace engine

@@ -62,7 +62,7 @@ static void ReadKeys(std::vector<K>& out, const Json& j, ReadContext& ctx) {
         return;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        PathScope p(ctx, "[" + std::to_string(i) + "]");
+        PathScope p(ctx, IndexPath(i));
         const Json& k = j[i];
         if (!k.is_array() || k.size() != 2 || !k[0].is_number()) {
             ctx.Error("a key is [time, value]");
@@ -98,7 +98,7 @@ std::shared_ptr<AnimationClip> LoadClip(const Json& j, ReadContext& ctx) {
                 continue;
             }
             for (auto& [part, keys] : v.items()) {
-                PathScope q(ctx, "." + part);
+                PathScope q(ctx, std::string(".") + part);
                 ClipTrack t;
                 t.part = part;
                 if (!keys.is_object()) {
@@ -106,7 +106,7 @@ std::shared_ptr<AnimationClip> LoadClip(const Json& j, ReadContext& ctx) {
                     continue;
                 }
                 for (auto& [what, list] : keys.items()) {
-                    PathScope r(ctx, "." + what);
+                    PathScope r(ctx, std::string(".") + what);
                     if (what == "position") ReadKeys<Vec3Key, Vec3>(t.position, list, ctx);
                     else if (what == "rotation") ReadKeys<QuatKey, Quat>(t.rotation, list, ctx);
                     else ctx.Error("unknown field \"" + what + "\" of a clip track");
@@ -119,7 +119,7 @@ std::shared_ptr<AnimationClip> LoadClip(const Json& j, ReadContext& ctx) {
                 continue;
             }
             for (size_t i = 0; i < v.size(); ++i) {
-                PathScope q(ctx, "[" + std::to_string(i) + "]");
+                PathScope q(ctx, IndexPath(i));
                 const Json& e = v[i];
                 ClipEvent ev;
                 if (!e.is_object() || !e.contains("function")) {
@@ -127,7 +127,7 @@ std::shared_ptr<AnimationClip> LoadClip(const Json& j, ReadContext& ctx) {
                     continue;
                 }
                 for (auto& [f, fv] : e.items()) {
-                    PathScope r(ctx, "." + f);
+                    PathScope r(ctx, std::string(".") + f);
                     if (f == "time") FieldCodec<float>::Read(ev.time, fv, ctx);
                     else if (f == "function") FieldCodec<std::string>::Read(ev.function, fv, ctx);
                     else if (f == "arg") ReadArg(ev.arg, fv, ctx);

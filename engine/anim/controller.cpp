@@ -1,3 +1,5 @@
+// gcc 12 at -O3 misreports string concatenations as overlapping copies
+#pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/anim/controller.h"
 
 #include <algorithm>
@@ -27,7 +29,7 @@ void AnimatorController::Index() {
     paramIndex_.clear();
     for (size_t i = 0; i < parameters.size(); ++i) paramIndex_[parameters[i].name] = int(i);
     for (auto& l : layers)
-        for (auto& s : l.states) s.fullName = l.name + "." + s.name;
+        for (auto& s : l.states) s.fullName = l.name + std::string(".") + s.name;
 }
 
 bool AnimatorOverrideController::Override(const std::string& name, std::shared_ptr<AnimationClip> clip) {
@@ -116,7 +118,7 @@ struct Loader {
             return;
         }
         for (size_t i = 0; i < ch.size(); ++i) {
-            PathScope q(ctx, "[" + std::to_string(i) + "]");
+            PathScope q(ctx, IndexPath(i));
             if (!ch[i].is_array() || ch[i].size() != 2 || !ch[i][0].is_number()) {
                 ctx.Error("a blend child is [threshold, motion]");
                 continue;
@@ -165,7 +167,7 @@ struct Loader {
             return;
         }
         for (auto& [k, v] : j.items()) {
-            PathScope p(ctx, "." + k);
+            PathScope p(ctx, std::string(".") + k);
             if (k == "to") {
                 if (v.is_string()) t.to = layer.FindState(v.get<std::string>());
                 if (t.to < 0) ctx.Error("no state " + (v.is_string() ? "\"" + v.get<std::string>() + "\"" : DescribeJson(v)) + " in layer " + layer.name);
@@ -183,7 +185,7 @@ struct Loader {
                 }
                 t.conditions.resize(v.size());
                 for (size_t i = 0; i < v.size(); ++i) {
-                    PathScope q(ctx, "[" + std::to_string(i) + "]");
+                    PathScope q(ctx, IndexPath(i));
                     ReadCondition(t.conditions[i], v[i]);
                 }
             } else ctx.Error("unknown field \"" + k + "\" of a transition");
@@ -209,7 +211,7 @@ struct Loader {
         if (!b) return nullptr;
         for (auto& [k, v] : j.items()) {
             if (k == "type") continue;
-            PathScope p(ctx, "." + k);
+            PathScope p(ctx, std::string(".") + k);
             const FieldInfo* f = t->FindField(k);
             if (!f) ctx.Error("unknown field \"" + k + "\" of " + name);
             else f->read(static_cast<Asset*>(b.get()), v, ctx);
@@ -219,7 +221,7 @@ struct Loader {
 
     void ReadState(AnimatorState& s, const Json& j) {
         for (auto& [k, v] : j.items()) {
-            PathScope p(ctx, "." + k);
+            PathScope p(ctx, std::string(".") + k);
             if (k == "name" || k == "transitions") continue;
             if (k == "motion" || k == "clip") ReadMotion(s.motion, v);
             else if (k == "speed") FieldCodec<float>::Read(s.speed, v, ctx);
@@ -231,7 +233,7 @@ struct Loader {
                     continue;
                 }
                 for (size_t i = 0; i < v.size(); ++i) {
-                    PathScope q(ctx, "[" + std::to_string(i) + "]");
+                    PathScope q(ctx, IndexPath(i));
                     if (auto b = ReadBehaviour(v[i])) s.behaviours.push_back(std::move(b));
                 }
             } else ctx.Error("unknown field \"" + k + "\" of a state");
@@ -255,7 +257,7 @@ struct Loader {
         }
         // names first so transitions can point forwards
         for (size_t i = 0; i < states->size(); ++i) {
-            PathScope p(ctx, ".states[" + std::to_string(i) + "]");
+            PathScope p(ctx, ".states" + IndexPath(i));
             const Json& s = (*states)[i];
             AnimatorState st;
             if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) ctx.Error("a state needs a \"name\"");
@@ -264,7 +266,7 @@ struct Loader {
             l.states.push_back(std::move(st));
         }
         for (size_t i = 0; i < states->size(); ++i) {
-            PathScope p(ctx, ".states[" + std::to_string(i) + "]");
+            PathScope p(ctx, ".states" + IndexPath(i));
             const Json& s = (*states)[i];
             if (!s.is_object()) continue;
             ReadState(l.states[i], s);
@@ -274,7 +276,7 @@ struct Loader {
                 if (!ts.is_array()) ctx.Error("expected a list of transitions");
                 else
                     for (size_t t = 0; t < ts.size(); ++t) {
-                        PathScope r(ctx, "[" + std::to_string(t) + "]");
+                        PathScope r(ctx, IndexPath(t));
                         AnimatorTransition tr;
                         ReadTransition(tr, ts[t], l);
                         if (tr.to >= 0) l.states[i].transitions.push_back(std::move(tr));
@@ -282,7 +284,7 @@ struct Loader {
             }
         }
         for (auto& [k, v] : j.items()) {
-            PathScope p(ctx, "." + k);
+            PathScope p(ctx, std::string(".") + k);
             if (k == "default") {
                 if (v.is_string()) l.defaultState = l.FindState(v.get<std::string>());
                 if (l.defaultState < 0) ctx.Error("no default state " + v.dump()), l.defaultState = 0;
@@ -292,7 +294,7 @@ struct Loader {
                     continue;
                 }
                 for (size_t t = 0; t < v.size(); ++t) {
-                    PathScope r(ctx, "[" + std::to_string(t) + "]");
+                    PathScope r(ctx, IndexPath(t));
                     AnimatorTransition tr;
                     ReadTransition(tr, v[t], l);
                     if (tr.to >= 0) l.anyState.push_back(std::move(tr));
@@ -322,7 +324,7 @@ std::shared_ptr<AnimatorController> LoadAnimatorController(const Json& j, ReadCo
         if (!ps.is_array()) ctx.Error("expected a list of parameters");
         else
             for (size_t i = 0; i < ps.size(); ++i) {
-                PathScope q(ctx, "[" + std::to_string(i) + "]");
+                PathScope q(ctx, IndexPath(i));
                 const Json& pj = ps[i];
                 AnimatorParameter par;
                 if (!pj.is_object() || !pj.contains("name") || !pj["name"].is_string()) {
@@ -354,7 +356,7 @@ std::shared_ptr<AnimatorController> LoadAnimatorController(const Json& j, ReadCo
         if (!cs.is_object()) ctx.Error("expected {name: clip}");
         else
             for (auto& [name, cj] : cs.items()) {
-                PathScope q(ctx, "." + name);
+                PathScope q(ctx, std::string(".") + name);
                 std::shared_ptr<AnimationClip> clip;
                 if (cj.is_string()) {
                     clip = ld.ClipRef(cj);
@@ -371,7 +373,7 @@ std::shared_ptr<AnimatorController> LoadAnimatorController(const Json& j, ReadCo
         const Json& ls = j["layers"];
         c->layers.resize(ls.size());
         for (size_t i = 0; i < ls.size(); ++i) {
-            PathScope p(ctx, "layers[" + std::to_string(i) + "]");
+            PathScope p(ctx, "layers" + IndexPath(i));
             ld.ReadLayer(c->layers[i], ls[i], i);
         }
     }
@@ -397,7 +399,7 @@ std::shared_ptr<AnimatorOverrideController> LoadOverrideController(const Json& j
             continue;
         }
         for (auto& [name, cj] : v.items()) {
-            PathScope q(ctx, "." + name);
+            PathScope q(ctx, std::string(".") + name);
             std::shared_ptr<AnimationClip> clip;
             if (cj.is_string()) {
                 auto a = ctx.LoadAsset(cj.get<std::string>());

@@ -117,7 +117,7 @@ void FieldCodec<AnimationCurve>::Read(AnimationCurve& out, const Json& j, ReadCo
     const Json* keysJson = &j;
     if (j.is_object()) {
         for (auto& [k, v] : j.items()) {
-            PathScope p(ctx, "." + k);
+            PathScope p(ctx, std::string(".") + k);
             if (k == "preWrap") ReadWrap(out.preWrap, v, ctx);
             else if (k == "postWrap") ReadWrap(out.postWrap, v, ctx);
             else if (k != "keys") ctx.Error("unknown field \"" + k + "\" of curve");
@@ -135,7 +135,7 @@ void FieldCodec<AnimationCurve>::Read(AnimationCurve& out, const Json& j, ReadCo
     std::vector<CurveKey> keys;
     std::vector<bool> given;
     for (size_t i = 0; i < keysJson->size(); ++i) {
-        PathScope p(ctx, "[" + std::to_string(i) + "]");
+        PathScope p(ctx, IndexPath(i));
         const Json& k = (*keysJson)[i];
         CurveKey key;
         bool tangents = false;
@@ -149,7 +149,7 @@ void FieldCodec<AnimationCurve>::Read(AnimationCurve& out, const Json& j, ReadCo
             if (k.size() == 4) key.inTangent = k[2].get<float>(), key.outTangent = k[3].get<float>(), tangents = true;
         } else if (k.is_object()) {
             for (auto& [n, v] : k.items()) {
-                PathScope f(ctx, "." + n);
+                PathScope f(ctx, std::string(".") + n);
                 float* slot = n == "time" ? &key.time : n == "value" ? &key.value
                             : n == "inTangent" ? &key.inTangent : n == "outTangent" ? &key.outTangent : nullptr;
                 if (!slot) {
@@ -182,7 +182,7 @@ void FieldCodec<Gradient>::Read(Gradient& out, const Json& j, ReadContext& ctx) 
     out.alphaKeys.clear();
     if (j.is_array()) {
         for (size_t i = 0; i < j.size(); ++i) {
-            PathScope p(ctx, "[" + std::to_string(i) + "]");
+            PathScope p(ctx, IndexPath(i));
             const Json& k = j[i];
             if (!k.is_array() || k.size() != 2 || !k[0].is_number()) {
                 ctx.Error("a gradient key is [time, colour]");
@@ -196,12 +196,12 @@ void FieldCodec<Gradient>::Read(Gradient& out, const Json& j, ReadContext& ctx) 
         }
     } else if (j.is_object()) {
         for (auto& [n, v] : j.items()) {
-            PathScope p(ctx, "." + n);
+            PathScope p(ctx, std::string(".") + n);
             if (n == "fixed") {
                 FieldCodec<bool>::Read(out.fixed, v, ctx);
             } else if ((n == "colorKeys" || n == "alphaKeys") && v.is_array()) {
                 for (size_t i = 0; i < v.size(); ++i) {
-                    PathScope q(ctx, "[" + std::to_string(i) + "]");
+                    PathScope q(ctx, IndexPath(i));
                     const Json& k = v[i];
                     if (!k.is_object()) {
                         ctx.Error("expected a gradient key, got " + DescribeJson(k));

@@ -58,6 +58,14 @@ public:
 
 namespace engine::reflect {
 
+// "[i]" for error paths (built by appending: gcc 12 misreads the concatenation at -O3).
+inline std::string IndexPath(size_t i) {
+    std::string s(1, '[');
+    s += std::to_string(i);
+    s += ']';
+    return s;
+}
+
 // [[t, v], [t, v, in, out], ...] or {"keys": [...] or [{"time", "value", "inTangent", "outTangent"}],
 // "preWrap", "postWrap"}. Two-number keys get tangents that make a smooth curve.
 template <>

@@ -1,4 +1,8 @@
+// gcc 12 at -O3 misreports string concatenations as overlapping copies
+#pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/anim/model.h"
+
+#include "engine/anim/curve.h"
 
 #include <functional>
 
@@ -28,7 +32,13 @@ static GameObject* Build(World& world, const ModelPart& part, Transform* parent,
     go->transform().SetLocalPositionAndRotation(part.position, part.rotation);
     go->transform().SetLocalScale(part.scale);
     if (part.visible) {
-        auto* r = go->AddComponent<MeshRenderer>();
+        GameObject* holder = go;
+        if (part.size != Vec3(1)) {
+            holder = world.CreateGameObject(part.name + "Mesh", scene);
+            holder->transform().SetParent(&go->transform(), false);
+            holder->transform().SetLocalScale(part.size);
+        }
+        auto* r = holder->AddComponent<MeshRenderer>();
         r->mesh = part.mesh;
         r->color = part.color;
     }
@@ -61,16 +71,16 @@ size_t Model::partCount() const {
     return count(root);
 }
 
-static Transform* FindByName(Transform& t, const std::string& name) {
+Transform* FindPartByName(Transform& t, const std::string& name) {
     if (t.gameObject().name() == name) return &t;
     for (auto* c : t.children())
-        if (auto* f = FindByName(*c, name)) return f;
+        if (auto* f = FindPartByName(*c, name)) return f;
     return nullptr;
 }
 
 Transform* FindBone(Transform& root, HumanBone bone, const Avatar* avatar) {
     const std::string& mapped = avatar ? avatar->PartFor(bone) : std::string();
-    return FindByName(root, mapped.empty() ? std::string(HumanBoneName(bone)) : mapped);
+    return FindPartByName(root, mapped.empty() ? std::string(HumanBoneName(bone)) : mapped);
 }
 
 namespace reflect {
@@ -97,7 +107,7 @@ static void ReadPart(ModelPart& part, const Json& j, ReadContext& ctx) {
         return;
     }
     for (auto& [k, v] : j.items()) {
-        PathScope p(ctx, "." + k);
+        PathScope p(ctx, std::string(".") + k);
         if (k == "name") FieldCodec<std::string>::Read(part.name, v, ctx);
         else if (k == "mesh") {
             if (v.is_null()) part.visible = false;
@@ -106,6 +116,7 @@ static void ReadPart(ModelPart& part, const Json& j, ReadContext& ctx) {
         else if (k == "position") FieldCodec<Vec3>::Read(part.position, v, ctx);
         else if (k == "rotation") FieldCodec<Quat>::Read(part.rotation, v, ctx);
         else if (k == "scale") FieldCodec<Vec3>::Read(part.scale, v, ctx);
+        else if (k == "size") FieldCodec<Vec3>::Read(part.size, v, ctx);
         else if (k == "children") {
             if (!v.is_array()) {
                 ctx.Error("expected a list of parts, got " + DescribeJson(v));
@@ -113,7 +124,7 @@ static void ReadPart(ModelPart& part, const Json& j, ReadContext& ctx) {
             }
             part.children.resize(v.size());
             for (size_t i = 0; i < v.size(); ++i) {
-                PathScope q(ctx, "[" + std::to_string(i) + "]");
+                PathScope q(ctx, IndexPath(i));
                 ReadPart(part.children[i], v[i], ctx);
             }
         } else ctx.Error("unknown field \"" + k + "\" of a model part");
@@ -146,7 +157,7 @@ std::shared_ptr<Avatar> LoadAvatar(const Json& j, ReadContext& ctx) {
             continue;
         }
         for (auto& [bone, part] : v.items()) {
-            PathScope q(ctx, "." + bone);
+            PathScope q(ctx, std::string(".") + bone);
             auto b = HumanBoneFromName(bone);
             if (!b) ctx.Error("\"" + bone + "\" is not a humanoid bone");
             else FieldCodec<std::string>::Read(a->parts[size_t(*b)], part, ctx);

@@ -37,6 +37,8 @@ struct ModelPart {
     Vec3 position{0};
     Quat rotation = Identity();
     Vec3 scale{1};
+    // The mesh's own size: kept off the part so children are not stretched by it (a "<name>Mesh" child).
+    Vec3 size{1};
     std::vector<ModelPart> children;
 };
 
@@ -59,6 +61,8 @@ public:
     size_t partCount() const;
 };
 
+// The first object named name at or below t, depth first.
+Transform* FindPartByName(Transform& t, const std::string& name);
 // The part object standing for a humanoid bone below root: through the avatar when given, else by name.
 Transform* FindBone(Transform& root, HumanBone bone, const Avatar* avatar);
 

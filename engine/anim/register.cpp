@@ -1,3 +1,5 @@
+// gcc 12 at -O3 misreports string concatenations in the registry templates as overlapping copies
+#pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/anim/register.h"
 
 #include "engine/anim/animator.h"
@@ -14,6 +16,9 @@ void RegisterAnimTypes(reflect::Registry& r) {
     r.asset<AnimatorController>("AnimatorController", reflect::LoadAnimatorController);
     r.asset<AnimatorOverrideController>("AnimatorOverrideController", reflect::LoadOverrideController);
     r.settings<StateMachineBehaviour>("StateMachineBehaviour");
+    reflect::behaviour<BoolWhileInState>(r, "BoolWhileInState")
+        .field("parameter", &BoolWhileInState::parameter)
+        .field("value", &BoolWhileInState::value);
 
     r.type<ModelInstance>("ModelInstance").field("model", &ModelInstance::model);
     r.type<Animator>("Animator")

@@ -54,3 +54,15 @@ TypeBuilder<T> behaviour(Registry& r, const std::string& name) {
 }  // namespace reflect
 
 }  // namespace engine
+
+namespace engine {
+// Holds a bool parameter at value while the state plays and puts it back on exit (jump and
+// interaction states use it to tell gameplay what they are doing).
+class BoolWhileInState : public StateBehaviour<BoolWhileInState> {
+public:
+    std::string parameter;
+    bool value = true;
+    void OnStateEnter(Animator& a, const AnimatorStateInfo&, int) override;
+    void OnStateExit(Animator& a, const AnimatorStateInfo&, int) override;
+};
+}  // namespace engine

@@ -56,23 +56,11 @@ std::optional<Json> ReadJsonFile(const std::string& root, const std::string& rel
     buf << in.rdbuf();
     const std::string text = buf.str();
     try {
-        return Json::parse(text);
+        return Json::parse(text.data(), text.data() + text.size());
     } catch (const Json::parse_error& e) {
-        // nlohmann reports a byte offset; authors think in lines
-        size_t line = 1, col = 1;
-        const size_t upto = std::min<size_t>(e.byte ? e.byte - 1 : 0, text.size());
-        for (size_t i = 0; i < upto; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
+        std::string what = e.what();  // already says line and column
         if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        errors.push_back({rel, "", "", "invalid JSON at line " + std::to_string(line) + ", column " +
-                                           std::to_string(col) + ": " + what});
+        errors.push_back({rel, "", "", "invalid JSON: " + what});
         return std::nullopt;
     }
 }

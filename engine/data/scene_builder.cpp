@@ -134,7 +134,9 @@ GameObject* SceneBuilder::AddInstance(const Json& j, IdScope& outer, Scene* scen
             ctx.Error("expected a prefab path \"prefabs/Name\", got " + DescribeJson(ref));
         } else {
             const std::string r = ref.get<std::string>();
-            auto asset = ctx.LoadAsset(r[0] == '@' ? r : "@" + r);
+            std::string at = r;
+            if (at[0] != '@') at.insert(at.begin(), '@');
+            auto asset = ctx.LoadAsset(at);
             prefab = std::dynamic_pointer_cast<Prefab>(asset);
             if (asset && !prefab) ctx.Error("\"" + r + "\" is not a prefab");
         }

@@ -19,8 +19,13 @@ void CollectAssetRefs(const Json& j, std::vector<std::string>& out) {
         for (auto& v : j) CollectAssetRefs(v, out);
     } else if (j.is_object()) {
         for (auto& [k, v] : j.items()) {
-            if (k == "prefab" && v.is_string()) out.push_back(v.get<std::string>()[0] == '@' ? v.get<std::string>() : "@" + v.get<std::string>());
-            else CollectAssetRefs(v, out);
+            if (k == "prefab" && v.is_string()) {
+                std::string ref = v.get<std::string>();
+                if (ref.empty() || ref[0] != '@') ref.insert(ref.begin(), '@');
+                out.push_back(std::move(ref));
+            } else {
+                CollectAssetRefs(v, out);
+            }
         }
     }
 }
@@ -97,6 +102,7 @@ Scene* SceneManager::Activate(AsyncOperation& op) {
         builder.AddSceneFile(op.json_, op.file_, scene);
         builder.ReadFields();
     }  // Awake and OnEnable run here, every field already set
+    retired_.push_back(std::move(op.json_));
     op.json_ = Json();
     op.scene_ = &scene;
     return &scene;
@@ -133,7 +139,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadAsync(const std::string& name,
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadAsync(int buildIndex, LoadSceneMode mode) {
     if (buildIndex < 0 || buildIndex >= int(build_.size())) {
-        auto op = Begin("#" + std::to_string(buildIndex), mode);
+        auto op = Begin(Str("#", buildIndex), mode);
         op->errors_.push_back({"build.json", "", "", Str("no scene with build index ", buildIndex)});
         op->file_.clear();
         pending_.push_back(op);
@@ -143,6 +149,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadAsync(int buildIndex, LoadScen
 }
 
 void SceneManager::EndOfFrame() {
+    retired_.clear();
     if (pending_.empty()) return;
     auto ops = pending_;
     bool earlierWaiting = false;  // scenes activate in the order they were asked for

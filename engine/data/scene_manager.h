@@ -88,6 +88,7 @@ private:
     std::vector<std::string> build_;
     std::vector<std::shared_ptr<AsyncOperation>> pending_;
     LoadErrors lastErrors_;
+    std::vector<Json> retired_;  // parsed files, freed at the end of the frame rather than mid-load
     bool quit_ = false;
 };
 

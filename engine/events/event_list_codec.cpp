@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/events/event_list.h"
 
 namespace engine::reflect {
@@ -102,7 +103,7 @@ void FieldCodec<EventList>::Read(EventList& out, const Json& j, ReadContext& ctx
         return;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        PathScope entryPath(ctx, "[" + std::to_string(i) + "]");
+        PathScope entryPath(ctx, Str("[", i, "]"));
         const Json& e = j[i];
         if (!e.is_object()) {
             ctx.Error("expected an entry {target, op, arg}, got " + DescribeJson(e));

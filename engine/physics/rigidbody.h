@@ -24,6 +24,9 @@ enum RigidbodyConstraints : int {
     kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
     kFreezeAll = kFreezePosition | kFreezeRotation,
 };
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return RigidbodyConstraints(int(a) | int(b));
+}
 
 class Rigidbody : public Component {
 public:
@@ -34,10 +37,10 @@ public:
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
-    int constraints = kFreezeNone;  // RigidbodyConstraints bits
+    RigidbodyConstraints constraints = kFreezeNone;  // per-axis bits, authored as a name or a list of names
 
     void SetKinematic(bool on) { isKinematic = on; }
-    void SetConstraints(int c) { constraints = c; }
+    void SetConstraints(RigidbodyConstraints c) { constraints = c; }
 
     Vec3 velocity() const;
     void SetVelocity(const Vec3& v);

@@ -104,8 +104,14 @@ bool ReadEnum(int& out, const std::type_info& type, const Json& j, ReadContext& 
             return true;
         }
         std::string names;
-        for (auto& [n, v] : e->values) names += (names.empty() ? "" : ", ") + n;
-        ctx.Error("\"" + j.get<std::string>() + "\" is not a value of " + e->name + " (" + names + ")");
+        for (auto& [n, v] : e->values) {
+            if (!names.empty()) names += ", ";
+            names += n;
+        }
+        std::string msg = "\"";
+        msg += j.get<std::string>();
+        msg += "\" is not a value of " + e->name + " (" + names + ")";
+        ctx.Error(msg);
         return false;
     }
     if (j.is_number_integer()) {

@@ -120,7 +120,7 @@ GameObject* BuildRenderDemo(World& world) {
     sunLight->intensity = 1.0f;
     sunLight->bounceIntensity = 1.0f;
 
-    b.Part(root, "Ground", PrimitiveMesh::Plane, {0, 0, 0}, {12, 1, 12}, {0.52f, 0.74f, 0.36f});
+    b.Part(root, "Ground", PrimitiveMesh::Plane, {0, 0, 0}, {12, 1, 12}, {0.40f, 0.60f, 0.28f});
     b.Part(root, "Pond", PrimitiveMesh::Cylinder, {-6, 0.01f, 6}, {5, 0.02f, 3.5f}, {0.35f, 0.6f, 0.85f});
 
     const float treeSpots[][4] = {{-7, 0, 9, 1.1f}, {-10, 0, 2, 1.3f}, {6, 0, 10, 1.0f}, {9, 0, 4, 1.2f},
@@ -202,7 +202,7 @@ GameObject* BuildRenderDemo(World& world) {
     volume->profile = std::make_shared<PostProcessProfile>();
     volume->profile->tint = {1.04f, 1.0f, 0.94f};
     volume->profile->exposure = 0.1f;
-    volume->profile->saturation = 1.15f;
+    volume->profile->saturation = 1.05f;
     volume->profile->contrast = 1.08f;
     volume->profile->vignette = 0.45f;
     root->AddComponent<RenderDemoSwitch>()->volume = volume;
@@ -221,10 +221,10 @@ GameObject* BuildRenderDemo(World& world) {
     orbit->headingAxis.value = 200;
     orbit->headingAxis.value -= 360;  // inside the wrapped range
     orbit->verticalAxis.inputAxisName = "Mouse Y";
-    orbit->verticalAxis.value = 0.75f;
+    orbit->verticalAxis.value = 0.45f;
     orbit->topRig = {6.5f, 5.0f};
-    orbit->middleRig = {3.5f, 9.0f};
-    orbit->bottomRig = {1.0f, 6.0f};
+    orbit->middleRig = {3.0f, 10.0f};
+    orbit->bottomRig = {1.2f, 8.0f};
     orbit->lens.fieldOfView = 50;
     return root;
 }

@@ -77,7 +77,7 @@ void RegisterRenderTypes(reflect::Registry& r) {
         .field("receiveShadows", &MeshRenderer::receiveShadows);
     r.type<MeshFilter>("MeshFilter");
     r.type<Light>("Light")
-        .field("type", &Light::type)
+        .field("lightType", &Light::type)  // "type" names the component in scene files
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("bounceIntensity", &Light::bounceIntensity)

@@ -1,9 +1,12 @@
+// gcc 12 at -O3 misreports string concatenations as overlapping copies
+#pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/timeline/builtin_tracks.h"
 
 #include <algorithm>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/clip.h"
+#include "engine/anim/model.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -36,7 +39,7 @@ T* Find(Object* o) {
 void UnknownFields(const Json& j, std::initializer_list<const char*> known, const char* what, ReadContext& ctx) {
     for (auto& [k, v] : j.items())
         if (std::none_of(known.begin(), known.end(), [&](const char* n) { return k == n; })) {
-            PathScope p(ctx, "." + k);
+            PathScope p(ctx, std::string(".") + k);
             ctx.Error("unknown field \"" + k + "\" of " + what);
         }
 }
@@ -90,7 +93,7 @@ public:
 void SampleOnto(Transform& root, const AnimationClip& clip, float seconds, float w) {
     const float t = clip.LocalTime(seconds);
     for (auto& tr : clip.tracks) {
-        Transform* p = root.gameObject().name() == tr.part ? &root : root.Find(tr.part);
+        Transform* p = FindPartByName(root, tr.part);
         if (!p) continue;
         Vec3 pos = p->localPosition();
         Quat rot = p->localRotation();
@@ -264,7 +267,7 @@ void AddBuiltinTrackKinds(TrackKinds& kinds) {
             return o;
         }
         for (size_t i = 0; i < ss.size(); ++i) {
-            PathScope q(ctx, "[" + std::to_string(i) + "]");
+            PathScope q(ctx, reflect::IndexPath(i));
             const Json& s = ss[i];
             if (!s.is_object() || !s.contains("time") || !s.contains("name")) {
                 ctx.Error("a signal is {\"time\", \"name\", \"arg\"}");

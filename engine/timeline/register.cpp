@@ -1,3 +1,5 @@
+// gcc 12 at -O3 misreports string concatenations in the registry templates as overlapping copies
+#pragma GCC diagnostic ignored "-Wrestrict"
 #include "engine/timeline/register.h"
 
 #include "engine/reflect/registry.h"

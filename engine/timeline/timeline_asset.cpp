@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/anim/curve.h"
 #include "engine/reflect/field_codec.h"
 
 namespace engine {
@@ -71,7 +72,7 @@ std::shared_ptr<TimelineAsset> LoadTimeline(const Json& j, ReadContext& ctx, con
     }
     const Json& ts = j["tracks"];
     for (size_t i = 0; i < ts.size(); ++i) {
-        PathScope p(ctx, "tracks[" + std::to_string(i) + "]");
+        PathScope p(ctx, "tracks" + IndexPath(i));
         const Json& tj = ts[i];
         if (!tj.is_object() || !tj.contains("kind") || !tj["kind"].is_string()) {
             ctx.Error("a track needs a \"kind\"");
@@ -86,7 +87,7 @@ std::shared_ptr<TimelineAsset> LoadTimeline(const Json& j, ReadContext& ctx, con
         }
         tr.name = tj.value("name", tr.kind);
         for (auto& [k, v] : tj.items()) {
-            PathScope q(ctx, "." + k);
+            PathScope q(ctx, std::string(".") + k);
             if (k == "kind" || k == "name" || k == "clips") continue;
             if (k == "muted") FieldCodec<bool>::Read(tr.muted, v, ctx);
             else if (std::find(kind->optionFields.begin(), kind->optionFields.end(), k) == kind->optionFields.end())
@@ -100,7 +101,7 @@ std::shared_ptr<TimelineAsset> LoadTimeline(const Json& j, ReadContext& ctx, con
                 continue;
             }
             for (size_t c = 0; c < cs.size(); ++c) {
-                PathScope q(ctx, ".clips[" + std::to_string(c) + "]");
+                PathScope q(ctx, ".clips" + IndexPath(c));
                 const Json& cj = cs[c];
                 if (!cj.is_object()) {
                     ctx.Error("expected a clip, got " + DescribeJson(cj));

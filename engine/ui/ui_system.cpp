@@ -212,7 +212,9 @@ void UISystem::Route() {
         taken_.push_back(t.fingerId);
         UIPointer p{t.fingerId, t.position, t.deltaPosition, cap->pressPos, cap->scale};
         bool ending = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        bool justStarted = false;
         if (!cap->dragging && cap->drag && glm::length(t.position - cap->pressPos) >= kDragThreshold) {
+            justStarted = true;
             // The press turns into a drag of the scroll view (or whatever wants drags) around it.
             if (auto* h = HandlerOf(cap->press)) h->OnUIPointerCancel();
             cap->press.reset();
@@ -223,7 +225,7 @@ void UISystem::Route() {
                 h->OnUIPointerDown(start);
             }
         }
-        if (cap->dragging && !ending)
+        if (cap->dragging && !ending && !justStarted)
             if (auto* h = HandlerOf(cap->drag)) h->OnUIPointerDrag(p);
         if (!cap->dragging)
             if (auto* h = HandlerOf(cap->press); h && !ending) h->OnUIPointerDrag(p);

@@ -3,12 +3,13 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "game/core/game_manager.h"
 
 namespace game {
 
 engine::Animator* PlayerAnimator(engine::World& world) {
-    engine::GameObject* go = world.FindWithTag("Player");
-    return go ? go->GetComponent<engine::Animator>() : nullptr;
+    auto* gm = GameManager::Instance(world);
+    return gm ? gm->Player.get() : nullptr;
 }
 
 }  // namespace game

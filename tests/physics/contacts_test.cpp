@@ -11,8 +11,12 @@ namespace {
 
 struct TriggerLog : Component {
     std::vector<std::string>* log = nullptr;
-    void OnTriggerEnter(Collider& c) override { log->push_back(name() + ">enter:" + c.name()); }
-    void OnTriggerExit(Collider& c) override { log->push_back(name() + ">exit:" + c.name()); }
+    void OnTriggerEnter(Collider& c) override {
+        if (log) log->push_back(name() + ">enter:" + c.name());
+    }
+    void OnTriggerExit(Collider& c) override {
+        if (log) log->push_back(name() + ">exit:" + c.name());
+    }
 };
 
 struct PointerLog : Component {
@@ -36,6 +40,10 @@ struct Triggers : PhysicsScene {
         ball->AddComponent<TriggerLog>()->log = &log;
         rb = Body(ball);
         rb->useGravity = false;
+    }
+    // the world outlives the log: tearing it down still ends pairs
+    void TearDown() override {
+        for (auto* t : world.FindObjectsOfType<TriggerLog>(true)) t->log = nullptr;
     }
 };
 

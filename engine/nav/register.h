@@ -1,0 +1,6 @@
+#pragma once
+#include "engine/reflect/registry.h"
+
+namespace engine {
+void RegisterNavTypes(reflect::Registry& r);
+}
