@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include "engine/core/log.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/reflect/registry.h"
 #include "engine/register.h"
 #include "game/register.h"
@@ -20,22 +18,6 @@ void RegisterAllTypes() {
     static bool done = [] {
         auto& r = reflect::Registry::Default();
         RegisterEngineTypes(r);
-        // colliders and bodies are not in the engine's list yet; the fixture scenes need them
-        if (!r.Find("BoxCollider")) {
-            r.type<BoxCollider>("BoxCollider")
-                .field("isTrigger", &BoxCollider::isTrigger)
-                .field("center", &BoxCollider::center)
-                .field("size", &BoxCollider::size);
-            r.type<CapsuleCollider>("CapsuleCollider")
-                .field("isTrigger", &CapsuleCollider::isTrigger)
-                .field("center", &CapsuleCollider::center)
-                .field("radius", &CapsuleCollider::radius)
-                .field("height", &CapsuleCollider::height);
-            r.type<Rigidbody>("Rigidbody")
-                .field("mass", &Rigidbody::mass)
-                .field("isKinematic", &Rigidbody::isKinematic)
-                .field("useGravity", &Rigidbody::useGravity);
-        }
         game::RegisterGameTypes(r);
         return true;
     }();
