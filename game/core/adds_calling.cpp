@@ -2,11 +2,23 @@
 
 #include <stdexcept>
 
+#include "engine/core/log.h"
 #include "engine/platform/analytics.h"
 #include "game/core/prefs.h"
 #include "game/frontend/pref_keys.h"
 
 namespace game {
+
+namespace {
+// The screen views the ad calls send themselves: a failure there is only logged.
+void Report(engine::World& w, const std::string& name) {
+    try {
+        AddsCalling::ScreenView(w, name);
+    } catch (const std::exception&) {
+        engine::Log::Info("Analytic Error");
+    }
+}
+}  // namespace
 
 void AddsCalling::Show_Ads(engine::World& w) {
     const int flag = Prefs::Get(w, PrefKeys::Hi_Ads);
@@ -24,15 +36,15 @@ void AddsCalling::Hi_Ads(engine::World& w) {
     if (Prefs::Get(w, PrefKeys::adspur) != 0 || Prefs::Get(w, PrefKeys::AmazonAds) != 0 ||
         Prefs::Get(w, PrefKeys::Show_Ads) != 1)
         return;
-    ScreenView(w, "Ads_Failed");
+    Report(w, "Ads_Failed");
 }
 
 void AddsCalling::Show_Rewarded_Ads(engine::World& w) {
     if (Prefs::Get(w, PrefKeys::AmazonAds) != 0) return;
-    ScreenView(w, "Rewarded_Failed");
+    Report(w, "Rewarded_Failed");
 }
 
-void AddsCalling::Show_Rating(engine::World& w) { ScreenView(w, "RU"); }
+void AddsCalling::Show_Rating(engine::World& w) { Report(w, "RU"); }
 
 void AddsCalling::ScreenView(engine::World& w, const std::string& name) {
     auto* client = w.Get<engine::platform::AnalyticsClient>();

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "game/core/activity.h"
 #include "game/core/activity_manager.h"
+#include "game/core/adds_calling.h"
 #include "game/core/game_manager.h"
 #include "game/frontend/pref_keys.h"
 #include "rig.h"
@@ -168,4 +169,25 @@ TEST(ActivityManager, RequestsWithoutACurrentActivityDoNothing) {
     r.manager->CurrentActivityFailed();
     EXPECT_TRUE(r.screenViews.empty());
     EXPECT_EQ(r.Pref(PrefKeys::Hi_Ads), 0);
+}
+
+TEST(AddsCalling, EverySecondInterstitialRequestIsShownAndFailuresOnlyLog) {
+    gamecore_test::GameRig r;
+    r.SetPref(PrefKeys::Show_Ads, 1);
+    for (int i = 0; i < 4; ++i) game::AddsCalling::Show_Ads(r.world);
+    // no ad network is attached, so each shown request reports its failure
+    EXPECT_EQ(std::count(r.screenViews.begin(), r.screenViews.end(), "Ads_Failed"), 2);
+    r.SetPref(PrefKeys::adspur, 1);
+    r.SetPref(PrefKeys::Hi_Ads, 1);
+    game::AddsCalling::Show_Ads(r.world);
+    EXPECT_EQ(std::count(r.screenViews.begin(), r.screenViews.end(), "Ads_Failed"), 2);  // ads off
+    EXPECT_EQ(r.Pref(PrefKeys::Hi_Ads), 0);
+
+    World bare;  // no analytics client and no store: nothing escapes
+    game::AddsCalling::Show_Rating(bare);
+    game::GameManager* gm = bare.CreateGameObject("GM")->AddComponent<game::GameManager>();
+    gm->GoogleAnalytic("In Level");
+    gm->ShowAdds();
+    gm->RewardedAds();
+    gm->RateUs();
 }
