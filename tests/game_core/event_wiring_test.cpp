@@ -251,13 +251,13 @@ TEST(DelayTriggerEvent, RealTimeDelayRunsWhileTheGameIsPaused) {
 }
 
 TEST(EventTriggers, LifeEventsAndAFreshDelayOnEachEnable) {
+    std::vector<std::string> seen;  // outlives the world, whose teardown disables the object once more
     WiringRig r;
     auto* go = r.world.CreateGameObject("Life");
     go->SetActive(false);
     auto* t = go->AddComponent<game::EventTriggers>();
     auto* d = go->AddComponent<game::EventTriggersDelay>();
     d->EnableDelay = 0.5f;
-    std::vector<std::string> seen;
     t->OnAwakeEvent.AddListener(&r, "a", [&] { seen.push_back("awake"); });
     t->OnEnableEvent.AddListener(&r, "e", [&] { seen.push_back("enable"); });
     t->OnStartEvent.AddListener(&r, "s", [&] { seen.push_back("start"); });
