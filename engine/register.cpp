@@ -8,6 +8,7 @@
 #include "engine/data/register.h"
 #include "engine/nav/register.h"
 #include "engine/physics/register.h"
+#include "engine/platform/register.h"
 #include "engine/reflect/registry.h"
 #include "engine/trace/trace_probe.h"
 #include "engine/timeline/register.h"
@@ -39,6 +40,7 @@ void RegisterEngineTypes(reflect::Registry& r) {
     RegisterCameraTypes(r);
     RegisterPhysicsTypes(r);
     RegisterNavTypes(r);
+    platform::RegisterPlatformTypes(r);
 }
 
 }  // namespace engine

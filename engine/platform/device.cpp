@@ -32,6 +32,13 @@ std::optional<ScreenSpec> ParseScreenSpec(const std::string& text, std::string* 
 
 Device::Device() : opener_(std::make_unique<SystemLinkOpener>()) {}
 
+void Device::Apply(const DeviceSettings& s) {
+    SetQualityLevels(s.qualityLevels);
+    policy_.storeSchemes = s.storeSchemes;
+    policy_.storeHosts = s.storeHosts;
+    opener_ = std::make_unique<SystemLinkOpener>(s.opener.empty() ? "xdg-open" : s.opener);
+}
+
 void Device::SetQualityLevels(std::vector<std::string> names) {
     if (names.empty()) names = {"Default"};
     qualityNames_ = std::move(names);

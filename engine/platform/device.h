@@ -8,6 +8,7 @@
 #include "engine/platform/link_opener.h"
 #include "engine/platform/link_policy.h"
 #include "engine/platform/listeners.h"
+#include "engine/reflect/asset.h"
 
 namespace engine::platform {
 
@@ -26,6 +27,14 @@ struct LinkEvent {
     std::string reason;
 };
 
+// content/settings/device.json
+struct DeviceSettings : Asset {
+    std::vector<std::string> qualityLevels{"Low", "Medium", "High"};
+    std::vector<std::string> storeSchemes{"market"};
+    std::vector<std::string> storeHosts{"play.google.com"};
+    std::string opener = "xdg-open";
+};
+
 // The device the game runs on: screen size and density (the display's, or emulated), quality levels,
 // the sleep timeout and the opening of links.
 class Device : public Service {
@@ -34,6 +43,8 @@ public:
     static constexpr int kSystemSleep = -2;
 
     Device();
+    // Quality levels, link policy and opener from the settings.
+    void Apply(const DeviceSettings& s);
 
     // Screen: set by the window backend from the display, or by the integrator from --screen.
     void SetScreen(const ScreenSpec& s) { screen_ = s; }

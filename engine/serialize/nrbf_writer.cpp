@@ -47,7 +47,10 @@ private:
     }
 
     void Visit(const Record& r, const std::string& where, int depth) {
-        if (!error_.empty() || !Enter(&r, where, depth)) return;
+        // A record shared by many holders is checked once; depth still counts from its deepest holder
+        // only as far as checked, which the reader bounds again.
+        if (!error_.empty() || done_.count(&r)) return;
+        if (!Enter(&r, where, depth)) return;
         const ClassSchema* cls = s_.Find(r.className);
         if (!cls) {
             Fail(where + ": class \"" + r.className + "\" is not in the schema");
@@ -67,6 +70,7 @@ private:
             }
         }
         onPath_.erase(&r);
+        done_.insert(&r);
     }
 
     void CheckValue(const MemberType& t, const Value& v, const std::string& at, int depth) {
@@ -120,7 +124,7 @@ private:
     }
 
     const Schema& s_;
-    std::set<const void*> onPath_;
+    std::set<const void*> onPath_, done_;
     std::string error_;
 };
 

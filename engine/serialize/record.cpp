@@ -1,5 +1,7 @@
 #include "engine/serialize/record.h"
 
+#include <set>
+
 namespace engine::serialize {
 
 Record& Record::Set(const std::string& name, Value v) {
@@ -45,31 +47,51 @@ RecordArrayPtr Record::GetArray(const std::string& name) const {
     return p ? *p : nullptr;
 }
 
-static bool EqualPtr(const RecordPtr& a, const RecordPtr& b) {
-    if (!a || !b) return !a && !b;
-    return Equal(*a, *b);
-}
+namespace {
 
-bool Equal(const Record& a, const Record& b) {
+// Pairs already compared: shared records are compared once, so graphs with much sharing stay linear.
+using Seen = std::set<std::pair<const void*, const void*>>;
+bool EqualValue(const Value& a, const Value& b, Seen& seen);
+
+bool EqualRecord(const Record& a, const Record& b, Seen& seen) {
+    if (!seen.insert({&a, &b}).second) return true;
     if (a.className != b.className || a.fields.size() != b.fields.size()) return false;
     for (size_t i = 0; i < a.fields.size(); ++i)
-        if (a.fields[i].first != b.fields[i].first || !Equal(a.fields[i].second, b.fields[i].second)) return false;
+        if (a.fields[i].first != b.fields[i].first || !EqualValue(a.fields[i].second, b.fields[i].second, seen))
+            return false;
     return true;
 }
 
-bool Equal(const Value& a, const Value& b) {
+bool EqualPtr(const RecordPtr& a, const RecordPtr& b, Seen& seen) {
+    if (!a || !b) return !a && !b;
+    return EqualRecord(*a, *b, seen);
+}
+
+bool EqualValue(const Value& a, const Value& b, Seen& seen) {
     if (a.index() != b.index()) return false;
-    if (auto* r = std::get_if<RecordPtr>(&a)) return EqualPtr(*r, std::get<RecordPtr>(b));
+    if (auto* r = std::get_if<RecordPtr>(&a)) return EqualPtr(*r, std::get<RecordPtr>(b), seen);
     if (auto* arr = std::get_if<RecordArrayPtr>(&a)) {
         const auto& x = *arr;
         const auto& y = std::get<RecordArrayPtr>(b);
         if (!x || !y) return !x && !y;
         if (x->elementClass != y->elementClass || x->items.size() != y->items.size()) return false;
         for (size_t i = 0; i < x->items.size(); ++i)
-            if (!EqualPtr(x->items[i], y->items[i])) return false;
+            if (!EqualPtr(x->items[i], y->items[i], seen)) return false;
         return true;
     }
     return a == b;
+}
+
+}  // namespace
+
+bool Equal(const Record& a, const Record& b) {
+    Seen seen;
+    return EqualRecord(a, b, seen);
+}
+
+bool Equal(const Value& a, const Value& b) {
+    Seen seen;
+    return EqualValue(a, b, seen);
 }
 
 }  // namespace engine::serialize
