@@ -86,7 +86,7 @@ void CharacterController::HandleGroundedMovement(bool jump) {
     m_GroundCheckDistance = 0;
     m_GroundCheckDistanceOffset = 0;
     if (auto* rb = m_Rigidbody.get()) {
-        rb->constraints &= ~engine::kFreezePositionY;
+        rb->constraints = engine::RigidbodyConstraints(rb->constraints & ~engine::kFreezePositionY);
         const Vec3 v = rb->velocity();
         rb->SetVelocity(Vec3(v.x, m_JumpPower, v.z));
     }
@@ -160,9 +160,9 @@ void CharacterController::UpdateConstraints() {
     auto* rb = m_Rigidbody.get();
     if (!rb) return;
     if (m_IsGrounded)
-        rb->constraints = engine::kFreezePositionY | engine::kFreezeRotation;
+        rb->constraints = engine::RigidbodyConstraints(engine::kFreezePositionY | engine::kFreezeRotation);
     else
-        rb->constraints &= ~engine::kFreezePositionY;
+        rb->constraints = engine::RigidbodyConstraints(rb->constraints & ~engine::kFreezePositionY);
 }
 
 void CharacterController::OnAnimatorMove() {
