@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/ads.h"
 #include "engine/platform/analytics.h"
 #include "game/core/prefs.h"
 #include "game/frontend/pref_keys.h"
@@ -30,17 +32,38 @@ void AddsCalling::Show_Ads(engine::World& w) {
     }
 }
 
-// No ad network is attached to the game yet, so no interstitial or rewarded ad is ever ready and the
-// request ends in its failure report.
+namespace {
+
+bool ShowIfReady(engine::World& w, engine::platform::AdKind kind) {
+    auto* ads = w.Get<engine::platform::HouseAds>();
+    return ads && ads->IsReady(kind) && ads->Show(kind, {});
+}
+
+// The in-house full-screen card: three levels down the first-child chain of "Big(Clone)".
+void OpenInHouseCard(engine::World& w) {
+    engine::GameObject* big = w.Find("Big(Clone)");
+    engine::Transform* t = big ? &big->transform() : nullptr;
+    for (int i = 0; i < 3 && t; ++i) t = t->GetChild(0);
+    if (t) t->gameObject().SetActive(true);
+}
+
+}  // namespace
+
 void AddsCalling::Hi_Ads(engine::World& w) {
+    using engine::platform::AdKind;
     if (Prefs::Get(w, PrefKeys::adspur) != 0 || Prefs::Get(w, PrefKeys::AmazonAds) != 0 ||
         Prefs::Get(w, PrefKeys::Show_Ads) != 1)
         return;
+    if (ShowIfReady(w, AdKind::Interstitial)) return;
+    if (!ShowIfReady(w, AdKind::Rewarded)) OpenInHouseCard(w);
     Report(w, "Ads_Failed");
 }
 
 void AddsCalling::Show_Rewarded_Ads(engine::World& w) {
+    using engine::platform::AdKind;
     if (Prefs::Get(w, PrefKeys::AmazonAds) != 0) return;
+    if (ShowIfReady(w, AdKind::Rewarded)) return;
+    if (!ShowIfReady(w, AdKind::Interstitial)) OpenInHouseCard(w);
     Report(w, "Rewarded_Failed");
 }
 

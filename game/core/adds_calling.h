@@ -14,7 +14,7 @@ struct AddsCalling {
     static void Hi_Ads(engine::World& w);
     static void Show_Rewarded_Ads(engine::World& w);
     static void Show_Rating(engine::World& w);
-    // One analytics screen view; throws when it could not be sent.
+    // One analytics screen view; throws when it could not be sent (no analytics client).
     static void ScreenView(engine::World& w, const std::string& name);
 };
 

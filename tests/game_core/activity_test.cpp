@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "game/core/activity.h"
 #include "game/core/activity_manager.h"
+#include "engine/platform/ads.h"
 #include "game/core/adds_calling.h"
 #include "game/core/game_manager.h"
 #include "game/frontend/pref_keys.h"
@@ -190,4 +191,27 @@ TEST(AddsCalling, EverySecondInterstitialRequestIsShownAndFailuresOnlyLog) {
     gm->ShowAdds();
     gm->RewardedAds();
     gm->RateUs();
+}
+
+TEST(AddsCalling, ShowsALoadedInterstitialOrFallsBackToTheRewardedOne) {
+    gamecore_test::GameRig r;
+    r.SetPref(PrefKeys::Show_Ads, 1);
+    engine::platform::AdsSettings settings;
+    settings.loadDelay = 0.1f;
+    auto& ads = r.world.Emplace<engine::platform::HouseAds>(settings);
+    std::vector<engine::platform::AdKind> shown;
+    ads.AddListener([&](const engine::platform::AdEvent& e) {
+        if (e.what == engine::platform::AdEvent::Shown) shown.push_back(e.kind);
+    });
+    ads.Update(1);
+    game::AddsCalling::Hi_Ads(r.world);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], engine::platform::AdKind::Interstitial);
+    EXPECT_TRUE(r.screenViews.empty());
+
+    // the interstitial is used up: the rewarded one stands in, and the miss is still reported
+    game::AddsCalling::Hi_Ads(r.world);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], engine::platform::AdKind::Rewarded);
+    EXPECT_EQ(r.screenViews, (std::vector<std::string>{"Ads_Failed"}));
 }

@@ -192,3 +192,31 @@ TEST(UIManager, FloatBoolAndBoolFloatChooseByValue) {
     EXPECT_EQ(UIManager::BoolFloat(true, 2, 3), 2);
     EXPECT_EQ(UIManager::BoolFloat(false, 2, 3), 3);
 }
+
+TEST(UIManager, JoinsTheInitListWhenTheSceneCreatesItBeforeTheGameManager) {
+    gamecore_test::GameRig r;
+    UIManager* ui = nullptr;
+    game::GameManager* gm = nullptr;
+    {
+        auto loading = r.world.DeferActivation();  // as a scene load does: every object first, then Awake
+        ui = r.world.CreateGameObject("HUD")->AddComponent<UIManager>();
+        gm = r.world.CreateGameObject("GameManager")->AddComponent<game::GameManager>();
+    }
+    EXPECT_EQ(gm->m_InitAllBehavior.size(), 1u);
+    EXPECT_EQ(gm->m_TickUpdate.size(), 1u);
+    r.Frame();
+    EXPECT_EQ(ui->gameManager.get(), gm);
+}
+
+TEST(UIManager, WithoutInitFromGameManagerItInitialisesItselfOnItsFirstFrame) {
+    gamecore_test::GameRig r;
+    auto* gm = r.world.CreateGameObject("GameManager")->AddComponent<game::GameManager>();
+    auto* go = r.world.CreateGameObject("HUD");
+    go->SetActive(false);
+    auto* ui = go->AddComponent<UIManager>();
+    ui->InitFromGameManager = false;
+    go->SetActive(true);
+    EXPECT_TRUE(gm->m_InitAllBehavior.isNull());
+    r.Frame();
+    EXPECT_EQ(ui->gameManager.get(), gm);
+}
