@@ -16,6 +16,10 @@
 #include "engine/reflect/registry.h"
 #include "engine/ui/register.h"
 #include "engine/timeline/register.h"
+#include "engine/timeline/register.h"
+#include "engine/audio/register.h"
+#include "engine/input/register.h"
+#include "engine/ui/register.h"
 #include "engine/render/register.h"
 
 namespace engine {
@@ -42,6 +46,16 @@ void RegisterEngineTypes(reflect::Registry& r) {
     platform::RegisterPlatformTypes(r);
     RegisterRenderTypes(r);
     RegisterCameraTypes(r);
+    RegisterAnimTypes(r);
+    RegisterTimelineTypes(r);
+    RegisterUITypes(r);
+    RegisterAudioTypes(r);
+    RegisterInputTypes(r);
+    RegisterRenderTypes(r);
+    RegisterCameraTypes(r);
+    RegisterPhysicsTypes(r);
+    RegisterNavTypes(r);
+    platform::RegisterPlatformTypes(r);
 }
 
 }  // namespace engine

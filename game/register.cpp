@@ -7,5 +7,19 @@
 namespace game {
 
 void RegisterGameTypes(engine::reflect::Registry& /*registry*/) {}
+// The one list of the game's component and settings types. Filled as the game's subsystems land.
+#include "game/register.h"
+
+#include "game/characters/register.h"
+#include "game/core/register.h"
+#include "game/presentation/register.h"
+
+namespace game {
+
+void RegisterGameTypes(engine::reflect::Registry& r) {
+    RegisterCoreGameTypes(r);
+    RegisterCharacterTypes(r);
+    RegisterPresentationTypes(r);
+}
 
 }  // namespace game

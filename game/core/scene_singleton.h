@@ -32,10 +32,27 @@ public:
         return static_cast<T*>(SingletonSlots::Of(w).Slot(typeid(T)).get());
     }
     // Searching accessor: when the slot is empty, look for an active object of the class and keep it.
+    // An object switched on in its scene whose activation is still pending (a loader creates every
+    // object before any wakes) counts as active, so creation order inside one scene does not matter.
     static T* Search(engine::World& w) {
         auto& slot = SingletonSlots::Of(w).Slot(typeid(T));
-        if (!slot) slot = engine::Ref<engine::Component>(w.FindObjectOfType<T>());
+        if (!slot) {
+            T* found = w.FindObjectOfType<T>();
+            if (!found)
+                for (T* t : w.FindObjectsOfType<T>(true))
+                    if (SwitchedOn(t->gameObject())) {
+                        found = t;
+                        break;
+                    }
+            slot = engine::Ref<engine::Component>(found);
+        }
         return static_cast<T*>(slot.get());
+    }
+
+    static bool SwitchedOn(const engine::GameObject& go) {
+        for (auto* t = &go.transform(); t; t = t->parent())
+            if (!t->gameObject().activeSelf()) return false;
+        return true;
     }
 
 protected:
