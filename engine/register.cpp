@@ -2,25 +2,20 @@
 // this file calls them in dependency order.
 #include "engine/register.h"
 
-#include "engine/audio/register.h"
 #include "engine/anim/register.h"
+#include "engine/audio/register.h"
 #include "engine/camera/register.h"
 #include "engine/core/game_object.h"
 #include "engine/data/register.h"
+#include "engine/input/register.h"
 #include "engine/nav/register.h"
 #include "engine/physics/register.h"
 #include "engine/platform/register.h"
 #include "engine/reflect/registry.h"
-#include "engine/trace/trace_probe.h"
-#include "engine/input/register.h"
-#include "engine/reflect/registry.h"
-#include "engine/ui/register.h"
-#include "engine/timeline/register.h"
-#include "engine/timeline/register.h"
-#include "engine/audio/register.h"
-#include "engine/input/register.h"
-#include "engine/ui/register.h"
 #include "engine/render/register.h"
+#include "engine/timeline/register.h"
+#include "engine/trace/trace_probe.h"
+#include "engine/ui/register.h"
 
 namespace engine {
 
@@ -46,16 +41,6 @@ void RegisterEngineTypes(reflect::Registry& r) {
     platform::RegisterPlatformTypes(r);
     RegisterRenderTypes(r);
     RegisterCameraTypes(r);
-    RegisterAnimTypes(r);
-    RegisterTimelineTypes(r);
-    RegisterUITypes(r);
-    RegisterAudioTypes(r);
-    RegisterInputTypes(r);
-    RegisterRenderTypes(r);
-    RegisterCameraTypes(r);
-    RegisterPhysicsTypes(r);
-    RegisterNavTypes(r);
-    platform::RegisterPlatformTypes(r);
 }
 
 }  // namespace engine

@@ -2,14 +2,6 @@
 // Register*Types function; this file calls them.
 #include "game/register.h"
 
-#include "engine/reflect/registry.h"
-
-namespace game {
-
-void RegisterGameTypes(engine::reflect::Registry& /*registry*/) {}
-// The one list of the game's component and settings types. Filled as the game's subsystems land.
-#include "game/register.h"
-
 #include "game/characters/register.h"
 #include "game/core/register.h"
 #include "game/presentation/register.h"
