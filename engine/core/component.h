@@ -76,6 +76,7 @@ public:
     void CancelInvoke(const std::string& opName);
     bool IsInvoking(const std::string& opName) const;
 
+    // Defined in game_object.h: include it where this is used.
     template <class T>
     T* GetComponent() const;
 

@@ -1,5 +1,7 @@
 #include "engine/ui/slider.h"
 
+#include "engine/core/game_object.h"
+
 #include <algorithm>
 #include <cmath>
 

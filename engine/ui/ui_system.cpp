@@ -1,5 +1,7 @@
 #include "engine/ui/ui_system.h"
 
+#include "engine/core/game_object.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "game/core/trigger_events.h"
 
+#include "engine/core/game_object.h"
+
 #include "engine/physics/vehicle.h"
 #include "game/core/button_events_assign.h"
 #include "game/core/conditional_trigger_events.h"
