@@ -44,6 +44,7 @@ OffscreenContext::~OffscreenContext() {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
         eglTerminate(display_);
+        eglReleaseThread();  // EGL keeps per-thread state until told to let it go
     }
 }
 
