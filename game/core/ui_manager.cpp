@@ -147,7 +147,11 @@ engine::Routine UIManager::Load(std::string scene) {
         if (LoadingSlider) LoadingSlider->SetFillAmount(std::clamp(op->progress() / 0.9f, 0.0f, 1.0f));
         co_await engine::NextFrame();
     }
-    if (op->failed()) engine::Log::Error(engine::Str("loading ", scene, " failed"));
+    if (op->failed()) {
+        // the old scene stays; a loading screen left up would lock the player out of it
+        engine::Log::Error(engine::Str("loading ", scene, " failed"));
+        if (Loading) Loading->SetActive(false);
+    }
 }
 
 void UIManager::PressButton() {

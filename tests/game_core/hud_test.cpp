@@ -240,3 +240,15 @@ TEST(UIManager, ChangeHintWritesTheLineAndReplaysTheOpenTweenOnly) {
     EXPECT_TRUE(open->isPlaying());
     EXPECT_FALSE(close->isPlaying());
 }
+
+TEST(UIManager, AFailedLoadTakesTheLoadingScreenDownAndKeepsTheScene) {
+    HudRig r;
+    r.ui->LoadScene("NoSuchScene");
+    r.Frames(3);
+    ASSERT_TRUE(r.ui->operation);
+    EXPECT_TRUE(r.ui->operation->failed());
+    EXPECT_FALSE(r.loading->activeSelf());
+    EXPECT_EQ(UIManager::Instance(r.world), r.ui);
+    EXPECT_TRUE(std::any_of(r.logs.begin(), r.logs.end(),
+                            [](const std::string& l) { return l.find("NoSuchScene") != std::string::npos; }));
+}
