@@ -27,9 +27,13 @@ void ButtonEventsAssign::Offer(bool exclusive) {
     });
 }
 
-void ButtonEventsAssign::AssignEvents() { Offer(true); }
+void ButtonEventsAssign::AssignEvents() {
+    Offer(true);
+}
 
-void ButtonEventsAssign::AssignCustomEvent() { Offer(false); }
+void ButtonEventsAssign::AssignCustomEvent() {
+    Offer(false);
+}
 
 void ButtonEventsAssign::CancelEvents() {
     if (!Button) return;

@@ -16,7 +16,9 @@ UpdateList::Items& UpdateList::Writable() {
     return *items_;
 }
 
-void UpdateList::Add(const BoundCallback& cb) { Writable().push_back(cb); }
+void UpdateList::Add(const BoundCallback& cb) {
+    Writable().push_back(cb);
+}
 
 bool UpdateList::Remove(const BoundCallback& cb) {
     if (!items_) return false;

@@ -169,7 +169,8 @@ TEST(GameManager, ResetGameDeletesEveryKeyThenReloadsGameplay) {
     EXPECT_TRUE(r.prefs->values().empty());
     ASSERT_TRUE(r.ui->operation);
     EXPECT_EQ(r.ui->operation->sceneName(), "Gameplay");
-    ASSERT_TRUE(r.FramesUntil([&] { return r.world.activeScene() && r.world.activeScene()->name() == "Gameplay"; }));
+    ASSERT_TRUE(
+        r.FramesUntil([&] { return r.world.activeScene() && r.world.activeScene()->name() == "Gameplay"; }));
     EXPECT_EQ(r.Pref(PrefKeys::Character), 0);
 }
 

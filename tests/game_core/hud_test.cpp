@@ -188,7 +188,8 @@ TEST(UIManager, FloatBoolAndBoolFloatChooseByValue) {
     struct Case {
         float value, positive, negative;
         bool want;
-    } cases[] = {{0.5f, 0.5f, 0, true}, {0, 0.5f, 0, false}, {1.0f + 1e-7f, 1, 0, true}, {-0.5f, 0.5f, 0, false}};
+    } cases[] = {
+        {0.5f, 0.5f, 0, true}, {0, 0.5f, 0, false}, {1.0f + 1e-7f, 1, 0, true}, {-0.5f, 0.5f, 0, false}};
     for (auto& c : cases) EXPECT_EQ(UIManager::FloatBool(c.value, c.positive, c.negative), c.want) << c.value;
     EXPECT_EQ(UIManager::BoolFloat(true, 2, 3), 2);
     EXPECT_EQ(UIManager::BoolFloat(false, 2, 3), 3);
