@@ -1,7 +1,8 @@
 #include "app/options.h"
 
+#include "app/numbers.h"
+
 #include <charconv>
-#include <cstdlib>
 
 namespace app {
 
@@ -30,13 +31,6 @@ exit codes: 0 done, 2 bad flags or script error, 3 content errors, 4 unhandled e
 )";
 
 namespace {
-
-bool ToDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == 0;
-}
 
 template <class T>
 bool ToInt(const std::string& s, T& out) {
@@ -83,13 +77,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             }
         } else if (a == "--seconds") {
             if (!value(v)) return false;
-            if (!ToDouble(v, o.seconds) || o.seconds < 0) return error = "--seconds wants a number >= 0, got " + v, false;
+            if (!ParseDouble(v, o.seconds) || o.seconds < 0) return error = "--seconds wants a number >= 0, got " + v, false;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!ToInt(v, o.frames) || o.frames < 0) return error = "--frames wants a whole number >= 0, got " + v, false;
         } else if (a == "--fixed-dt") {
             if (!value(v)) return false;
-            if (!ToDouble(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1)
+            if (!ParseDouble(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1)
                 return error = "--fixed-dt wants seconds in (0, 1], got " + v, false;
         } else if (a == "--seed") {
             if (!value(v)) return false;
@@ -111,7 +105,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(v)) return false;
             const size_t colon = v.find(':');
             double t = 0;
-            if (colon == std::string::npos || !ToDouble(v.substr(0, colon), t) || t < 0 || colon + 1 == v.size())
+            if (colon == std::string::npos || !ParseDouble(v.substr(0, colon), t) || t < 0 || colon + 1 == v.size())
                 return error = "--screenshot wants SECONDS:FILE, got " + v, false;
             o.screenshots.emplace_back(t, v.substr(colon + 1));
         } else if (a == "--validate") {

@@ -1,5 +1,7 @@
 #include "app/script.h"
 
+#include "app/numbers.h"
+
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -30,13 +32,6 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words) {
 }
 
 namespace {
-
-bool Number(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == 0;
-}
 
 // What each verb takes after it: how many words, and which of them are numbers.
 struct Shape {
@@ -96,7 +91,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, Scrip
         } else {
             return Fail(error, line, "a line starts with \"at SECONDS\" or \"after SECONDS\", not \"" + w[0] + "\"");
         }
-        if (w.size() < 2 || !Number(w[1], c.seconds) || c.seconds < 0)
+        if (w.size() < 2 || !ParseDouble(w[1], c.seconds) || c.seconds < 0)
             return Fail(error, line, "\"" + w[0] + "\" wants a time in seconds >= 0");
         if (w.size() < 3) return Fail(error, line, "no command after the time");
         c.verb = w[2];
@@ -107,14 +102,14 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, Scrip
         // wait-for-trace KIND TIMEOUT (a number as the second word) reads as a timeout without text
         if (c.verb == "wait-for-trace" && c.args.size() == 2) {
             double t;
-            if (Number(c.args[1], t)) c.args.insert(c.args.begin() + 1, "");
+            if (ParseDouble(c.args[1], t)) c.args.insert(c.args.begin() + 1, "");
         }
         if (c.args.size() < shape.min || c.args.size() > shape.max)
             return Fail(error, line, std::string("usage: ") + shape.usage);
         for (size_t i = 0; i < c.args.size(); ++i) {
             double v = 0;
             if (i < shape.numbers.size() && shape.numbers[i] == 'n') {
-                if (!Number(c.args[i], v)) return Fail(error, line, std::string("usage: ") + shape.usage + " (\"" + c.args[i] + "\" is not a number)");
+                if (!ParseDouble(c.args[i], v)) return Fail(error, line, std::string("usage: ") + shape.usage + " (\"" + c.args[i] + "\" is not a number)");
             }
             c.numbers.push_back(v);
         }

@@ -3,19 +3,19 @@
 #include "engine/register.h"
 
 #include "engine/anim/register.h"
+#include "engine/audio/register.h"
 #include "engine/camera/register.h"
 #include "engine/core/game_object.h"
 #include "engine/data/register.h"
+#include "engine/input/register.h"
 #include "engine/nav/register.h"
 #include "engine/physics/register.h"
 #include "engine/platform/register.h"
 #include "engine/reflect/registry.h"
-#include "engine/trace/trace_probe.h"
-#include "engine/timeline/register.h"
-#include "engine/audio/register.h"
-#include "engine/input/register.h"
-#include "engine/ui/register.h"
 #include "engine/render/register.h"
+#include "engine/timeline/register.h"
+#include "engine/trace/trace_probe.h"
+#include "engine/ui/register.h"
 
 namespace engine {
 
@@ -31,16 +31,16 @@ static void RegisterCoreTypes(reflect::Registry& r) {
 void RegisterEngineTypes(reflect::Registry& r) {
     RegisterCoreTypes(r);
     data::RegisterDataTypes(r);
-    RegisterAnimTypes(r);
-    RegisterTimelineTypes(r);
+    RegisterPhysicsTypes(r);
+    RegisterNavTypes(r);
     RegisterUITypes(r);
     RegisterAudioTypes(r);
     RegisterInputTypes(r);
+    RegisterAnimTypes(r);
+    RegisterTimelineTypes(r);
+    platform::RegisterPlatformTypes(r);
     RegisterRenderTypes(r);
     RegisterCameraTypes(r);
-    RegisterPhysicsTypes(r);
-    RegisterNavTypes(r);
-    platform::RegisterPlatformTypes(r);
 }
 
 }  // namespace engine

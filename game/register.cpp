@@ -1,4 +1,5 @@
-// The one list of the game's component and settings types. Filled as the game's subsystems land.
+// The one list of the game's component and settings types. Each subsystem folder contributes a
+// Register*Types function; this file calls them.
 #include "game/register.h"
 
 #include "game/characters/register.h"

@@ -6,7 +6,7 @@ class Registry;
 
 namespace game {
 
-// The game's registration list; call after the engine's.
+// The game's one registration list: every component and settings type with its fields and operations.
 void RegisterGameTypes(engine::reflect::Registry& registry);
 
 }  // namespace game

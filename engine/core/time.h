@@ -34,10 +34,12 @@ private:
     void BeginFrame(double realDt) {
         ++frameCount_;
         realtime_ += realDt;
-        unscaledDeltaTime_ = float(std::min(realDt, double(kMaxDeltaTime)));
-        deltaTime_ = unscaledDeltaTime_ * timeScale_;
-        unscaledTime_ += unscaledDeltaTime_;
-        time_ += deltaTime_;
+        // clocks accumulate in double so that long runs and traces stay exact
+        const double dt = std::min(realDt, 0.1);
+        unscaledDeltaTime_ = float(dt);
+        deltaTime_ = float(dt * timeScale_);
+        unscaledTime_ += dt;
+        time_ += dt * timeScale_;
     }
 
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = 0.02f, timeScale_ = 1;

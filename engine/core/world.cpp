@@ -391,7 +391,7 @@ void World::Step(double realDt) {
     RunHooks(Phase::Input);
 
     // 2. fixed steps, capped so that a slow frame cannot spiral
-    accumulator_ += time_.deltaTime_;
+    accumulator_ += double(time_.deltaTime_);
     int steps = 0;
     const double fixedDt = time_.fixedDeltaTime_;
     while (accumulator_ + 1e-9 >= fixedDt && steps < kMaxFixedStepsPerFrame) {

@@ -1,5 +1,7 @@
 #include "engine/data/assets.h"
 
+#include "engine/physics/layers.h"
+
 #include "engine/data/file_context.h"
 #include "engine/data/prefab.h"
 
@@ -137,22 +139,14 @@ const std::unordered_map<std::string, int>& Assets::layerNames() {
     if (layersRead_) return layers_;
     layersRead_ = true;
     if (!FileExists(root_ + "/layers.json")) return layers_;  // numbers only
-    auto json = ReadJsonFile(root_, "layers.json", layerErrors_);
-    if (!json) return layers_;
-    const Json* list = json->is_object() && json->contains("layers") ? &(*json)["layers"] : &*json;
-    auto bad = [&](const std::string& what) { layerErrors_.push_back({"layers.json", "", "", what}); };
-    if (list->is_array()) {
-        for (size_t i = 0; i < list->size() && i < 32; ++i)
-            if ((*list)[i].is_string() && !(*list)[i].get<std::string>().empty()) layers_[(*list)[i]] = int(i);
-        if (list->size() > 32) bad("more than 32 layers");
-    } else if (list->is_object()) {
-        for (auto& [name, v] : list->items()) {
-            if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32) layers_[name] = v.get<int>();
-            else bad("layer \"" + name + "\" needs a number from 0 to 31, got " + reflect::DescribeJson(v));
-        }
-    } else {
-        bad("expected a list of layer names or a map of names to numbers");
+    // one reader of the file for the whole engine: the physics layer table
+    Layers table;
+    if (!table.Load(root_ + "/layers.json")) {
+        layerErrors_.push_back({"layers.json", "", "", "the layer table could not be read (see the log)"});
+        return layers_;
     }
+    for (int i = 0; i < Layers::kCount; ++i)
+        if (!table.LayerToName(i).empty()) layers_[table.LayerToName(i)] = i;
     return layers_;
 }
 

@@ -90,7 +90,11 @@ Scene* SceneManager::Activate(AsyncOperation& op) {
         std::vector<Scene*> old;
         for (auto& s : world_.scenes())
             if (!s->isPersistent()) old.push_back(s.get());
-        for (auto* s : old) world_.UnloadScene(*s);
+        for (auto* s : old) {
+            const std::string oldName = s->name();
+            world_.UnloadScene(*s);
+            Tell(oldName, LoadSceneMode::Single, false);
+        }
     }
     Scene& scene = world_.CreateScene(op.name_);
     scene.SetPath(op.file_);
@@ -105,7 +109,13 @@ Scene* SceneManager::Activate(AsyncOperation& op) {
     retired_.push_back(std::move(op.json_));
     op.json_ = Json();
     op.scene_ = &scene;
+    Tell(op.name_, op.mode_, true);
     return &scene;
+}
+
+void SceneManager::Tell(const std::string& name, LoadSceneMode mode, bool loaded) {
+    auto listeners = listeners_;
+    for (auto& l : listeners) l(name, mode, loaded);
 }
 
 void SceneManager::Finish(AsyncOperation& op) {
@@ -181,6 +191,7 @@ bool SceneManager::Unload(const std::string& name) {
     Scene* s = world_.FindScene(name);
     if (!s || s->isPersistent()) return false;
     world_.UnloadScene(*s);
+    Tell(name, LoadSceneMode::Additive, false);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Scenes by name (content/scenes/NAME.json): single or additive, now or over a few frames.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,10 @@ public:
     void Quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
+    // Told of every scene activated by a load (loaded true) and every scene a load or Unload removed.
+    using SceneListener = std::function<void(const std::string& name, LoadSceneMode mode, bool loaded)>;
+    void AddSceneListener(SceneListener l) { listeners_.push_back(std::move(l)); }
+
     // Errors of the last load that finished (also written to the log).
     const LoadErrors& lastErrors() const { return lastErrors_; }
 
@@ -90,6 +95,8 @@ private:
     LoadErrors lastErrors_;
     std::vector<Json> retired_;  // parsed files, freed at the end of the frame rather than mid-load
     bool quit_ = false;
+    std::vector<SceneListener> listeners_;
+    void Tell(const std::string& name, LoadSceneMode mode, bool loaded);
 };
 
 // Adds Assets and a SceneManager to world (content from root) and installs Invoke; the usual set-up.

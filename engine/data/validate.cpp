@@ -1,5 +1,7 @@
 #include "engine/data/validate.h"
 
+#include "engine/nav/nav_mesh.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -75,6 +77,9 @@ int ValidateContent(const std::string& contentDir, std::ostream& out, const refl
             CheckBuild(contentDir, errors);
         } else if (rel == "layers.json") {
             continue;  // read above
+        } else if (rel == "navigation.json") {
+            NavMeshSettings nav;
+            if (!nav.Load(contentDir + "/" + rel)) errors.push_back({rel, "", "", "navigation settings could not be read (see the log)"});
         } else if (rel.rfind("scenes/", 0) == 0 && ext == ".json") {
             auto json = ReadJsonFile(contentDir, rel, errors);
             if (!json) continue;

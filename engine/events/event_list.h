@@ -41,6 +41,8 @@ public:
     // A listener is known by (owner, name); an owner that is an Object and has been destroyed is skipped.
     void AddListener(const void* owner, std::string name, std::function<void()> fn);
     void AddListener(Object* owner, std::string name, std::function<void()> fn);
+    // An anonymous listener: only RemoveAllListeners takes it away.
+    void AddListener(std::function<void()> fn) { AddListener(static_cast<const void*>(nullptr), "", std::move(fn)); }
     template <class C, class R>
     void AddListener(C* owner, R (C::*fn)()) {
         AddListener(owner, MemberKey(fn), [owner, fn] { (owner->*fn)(); });

@@ -148,6 +148,9 @@ public:
     TypeBuilder& field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base");
         CheckNew(name, info_.FindField(name) != nullptr, "field");
+        // scene files name a component's type under "type"; a field of that name could never be authored
+        if (info_.kind == TypeKind::Component && std::string(name) == "type")
+            throw std::logic_error(info_.name + ": \"type\" is reserved for the component's type name");
         info_.fields.push_back({name, FieldCodec<M>::Kind(), [member](void* self, const Json& j, ReadContext& ctx) {
                                     T* t = SelfAs<T>(self);
                                     FieldCodec<M>::Read(static_cast<C*>(t)->*member, j, ctx);

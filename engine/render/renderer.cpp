@@ -30,7 +30,9 @@ Renderer::~Renderer() {
 Renderer& Renderer::Install(World& world, std::unique_ptr<Renderer> r) {
     if (world.Get<Renderer>()) throw std::logic_error("the world already has a renderer");
     Renderer& out = world.Add(std::move(r));
-    out.hook_ = world.AddHook(Phase::Render, 0, [&out] { out.RenderFrame(); });
+    out.hook_ = world.AddHook(Phase::Render, 0, [&out] {
+        if (out.drawEveryFrame) out.RenderFrame();
+    });
     return out;
 }
 

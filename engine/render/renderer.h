@@ -45,8 +45,10 @@ public:
     void Resize(int width, int height);
     Window* window() const { return window_.get(); }
 
-    // Draws one frame now (the Render hook calls this).
+    // Draws one frame now (the Render hook calls this while drawEveryFrame is on).
     void RenderFrame();
+    // Headless runs that only want a few screenshots turn this off and draw just those frames.
+    bool drawEveryFrame = true;
     // The UI fills this each frame; it draws over the scene in order.
     UIDrawList& uiDrawList() { return ui_; }
 

@@ -11,8 +11,6 @@ void Button::Awake() {
 
 void Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return;
-    // TODO(events): the authored onClick EventList is invoked here, before the runtime listeners,
-    // once engine/events lands.
     onClick.Invoke();
 }
 

@@ -2,6 +2,7 @@
 // A clickable widget: a press and release over it clicks, unless it (or a canvas group above it) is
 // not interactable. Tints its target graphic for the normal, pressed and disabled states.
 #include "engine/core/ref.h"
+#include "engine/events/event_list.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_event.h"
 
@@ -14,7 +15,7 @@ public:
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-    UIEvent<> onClick;
+    EventList onClick;  // authored calls first, then listeners added in code
 
     void SetInteractable(bool on) { interactable = on; }
     // Clicks as if pressed: the same listeners, only when interactable.

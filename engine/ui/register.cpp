@@ -86,7 +86,7 @@ void RegisterUITypes(reflect::Registry& r) {
     r.type<Graphic>("Graphic").field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
     r.type<Image, Graphic>("Image")
         .field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        .field("imageType", &Image::type)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount)
@@ -105,6 +105,7 @@ void RegisterUITypes(reflect::Registry& r) {
         .op("SetText", &Text::SetText);
     r.type<Button>("Button")
         .field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
         .field("targetGraphic", &Button::targetGraphic)
         .field("normalColor", &Button::normalColor)
         .field("pressedColor", &Button::pressedColor)

@@ -17,14 +17,12 @@ void ButtonEventsAssign::Offer(bool exclusive) {
     Button->gameObject().SetActive(true);
     if (exclusive) {
         Button->onClick.RemoveAllListeners();
-    } else if (listener_) {
+    } else {
         // sharing must not add this reaction twice when offered again
-        Button->onClick.RemoveListener(listener_);
+        Button->onClick.RemoveListener(this, kListenerName);
     }
-    engine::Ref<ButtonEventsAssign> self(this);
-    listener_ = Button->onClick.AddListener([self] {
-        if (auto* s = self.get()) s->Events();
-    });
+    // keyed by this component: the button skips it once this component is gone
+    Button->onClick.AddListener(this, kListenerName, [this] { Events(); });
 }
 
 void ButtonEventsAssign::AssignEvents() {
@@ -44,8 +42,7 @@ void ButtonEventsAssign::CancelEvents() {
 void ButtonEventsAssign::RemoveCustomEvent() {
     if (!Button) return;
     Button->gameObject().SetActive(false);
-    if (listener_) Button->onClick.RemoveListener(listener_);
-    listener_ = 0;
+    Button->onClick.RemoveListener(this, kListenerName);
 }
 
 void ButtonEventsAssign::Events() {

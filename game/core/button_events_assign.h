@@ -35,7 +35,7 @@ public:
 private:
     bool TakeButton();
     void Offer(bool exclusive);
-    int listener_ = 0;  // this component's handler on the button's click, when added
+    static constexpr const char* kListenerName = "ButtonEventsAssign.Events";
 };
 
 }  // namespace game

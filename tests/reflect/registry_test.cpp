@@ -170,6 +170,8 @@ TEST(Registry, DuplicateNamesFailAtRegistration) {
     EXPECT_THROW(r.type<Lamp>("Lamp2"), std::logic_error);
     EXPECT_THROW(r.type<BigLamp>("BigLamp").field("intensity", &Lamp::intensity).field("intensity", &Lamp::intensity),
                  std::logic_error);
+    Registry r2;
+    EXPECT_THROW(r2.type<Lamp>("Lamp").field("type", &Lamp::style), std::logic_error);
 }
 
 TEST(Registry, DescribeListsTheContract) {
