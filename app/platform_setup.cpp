@@ -1,5 +1,7 @@
 #include "app/platform_setup.h"
 
+#include <fstream>
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/ads.h"
@@ -20,9 +22,10 @@ using namespace engine::platform;
 
 namespace {
 
-// A settings file, or the defaults with an error in the log when it is missing or broken.
+// A settings file; the defaults when it is absent, and an error when it is broken.
 template <class T>
 T Settings(const std::string& path, bool& ok) {
+    if (!std::ifstream(path).good()) return T{};
     std::string error;
     auto s = ReadSettingsFileAs<T>(path, reflect::Registry::Default(), error);
     if (!s) {

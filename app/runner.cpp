@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/data/validate.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/physics/layers.h"
 #include "engine/platform/preferences.h"
 #include "engine/reflect/registry.h"
 #include "engine/register.h"
@@ -62,10 +64,11 @@ int Run(const Options& o) {
     Log::SetStderrLevel(LevelOf(o.logLevel));
     RegisterTypesOnce();
     const std::string content = o.contentDir.empty() ? engine::data::DefaultContentRoot() : o.contentDir;
-    if (o.validate) {
-        const std::string dir = o.validateDir.empty() ? content : o.validateDir;
-        return engine::data::ValidateContent(dir, std::cout) > 0 ? 3 : 0;
-    }
+    const std::string dir = o.validate && !o.validateDir.empty() ? o.validateDir : content;
+    // services that read their settings on first use look here; layer names come from this folder too
+    setenv("WK_CONTENT", dir.c_str(), 1);
+    if (std::ifstream(dir + "/layers.json").good()) engine::Layers::Default().Load(dir + "/layers.json");
+    if (o.validate) return engine::data::ValidateContent(dir, std::cout) > 0 ? 3 : 0;
 
     std::vector<ScriptCommand> script;
     if (!o.script.empty()) {
