@@ -20,7 +20,9 @@ void Activity::Init() {
     OnActivityInit();
 }
 
-void Activity::OnActivityInit() { StartRoutine(Opening()); }
+void Activity::OnActivityInit() {
+    StartRoutine(Opening());
+}
 
 engine::Routine Activity::Opening() {
     co_await engine::Seconds(OnInitDelayTimer);
@@ -28,7 +30,9 @@ engine::Routine Activity::Opening() {
     OnInit.Invoke();
 }
 
-void Activity::ActivityComplete(float delay) { StartRoutine(DelayedComplete(delay)); }
+void Activity::ActivityComplete(float delay) {
+    StartRoutine(DelayedComplete(delay));
+}
 
 engine::Routine Activity::DelayedComplete(float delay) {
     co_await engine::Seconds(delay);

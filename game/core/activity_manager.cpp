@@ -36,9 +36,13 @@ void ActivityManager::CurrentActivityFailed() {
     AddsCalling::Show_Ads(world());
 }
 
-void ActivityManager::Next() { AdvanceLevel(world()); }
+void ActivityManager::Next() {
+    AdvanceLevel(world());
+}
 
-void ActivityManager::NexActivityUnlock() { UnlockNext(world()); }
+void ActivityManager::NexActivityUnlock() {
+    UnlockNext(world());
+}
 
 void ActivityManager::AdvanceLevel(engine::World& w) {
     Prefs::Set(w, PrefKeys::Activity, Prefs::Get(w, PrefKeys::Activity) + 1);
@@ -50,6 +54,8 @@ void ActivityManager::UnlockNext(engine::World& w) {
     if (Prefs::Get(w, PrefKeys::Activity) == unlocked) Prefs::Set(w, PrefKeys::UnlockLevel, unlocked + 1);
 }
 
-void ActivityManager::timescale(float t) { world().time().SetTimeScale(t); }
+void ActivityManager::timescale(float t) {
+    world().time().SetTimeScale(t);
+}
 
 }  // namespace game

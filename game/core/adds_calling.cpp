@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/core/log.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/platform/ads.h"
 #include "engine/platform/analytics.h"
 #include "game/core/prefs.h"
@@ -67,7 +67,9 @@ void AddsCalling::Show_Rewarded_Ads(engine::World& w) {
     Report(w, "Rewarded_Failed");
 }
 
-void AddsCalling::Show_Rating(engine::World& w) { Report(w, "RU"); }
+void AddsCalling::Show_Rating(engine::World& w) {
+    Report(w, "RU");
+}
 
 void AddsCalling::ScreenView(engine::World& w, const std::string& name) {
     auto* client = w.Get<engine::platform::AnalyticsClient>();

@@ -25,9 +25,13 @@ void ButtonEventsAssign::Offer(bool exclusive) {
     Button->onClick.AddListener(this, kListenerName, [this] { Events(); });
 }
 
-void ButtonEventsAssign::AssignEvents() { Offer(true); }
+void ButtonEventsAssign::AssignEvents() {
+    Offer(true);
+}
 
-void ButtonEventsAssign::AssignCustomEvent() { Offer(false); }
+void ButtonEventsAssign::AssignCustomEvent() {
+    Offer(false);
+}
 
 void ButtonEventsAssign::CancelEvents() {
     if (!Button) return;

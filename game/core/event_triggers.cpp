@@ -2,7 +2,9 @@
 
 namespace game {
 
-void EventTriggersDelay::OnEnable() { StartRoutine(Delay()); }
+void EventTriggersDelay::OnEnable() {
+    StartRoutine(Delay());
+}
 
 engine::Routine EventTriggersDelay::Delay() {
     co_await engine::Seconds(EnableDelay);

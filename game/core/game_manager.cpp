@@ -12,13 +12,21 @@
 
 namespace game {
 
-void GameManager::Awake() { RegisterSingleton(this); }
+void GameManager::Awake() {
+    RegisterSingleton(this);
+}
 
-void GameManager::Start() { InitAllBehavior(); }
+void GameManager::Start() {
+    InitAllBehavior();
+}
 
-void GameManager::Update() { m_TickUpdate.Invoke(); }
+void GameManager::Update() {
+    m_TickUpdate.Invoke();
+}
 
-void GameManager::FixedUpdate() { m_FixedTickUpdate.Invoke(); }
+void GameManager::FixedUpdate() {
+    m_FixedTickUpdate.Invoke();
+}
 
 void GameManager::AddTick(engine::World& w, const BoundCallback& cb) {
     if (auto* gm = Instance(w)) gm->m_TickUpdate.Add(cb);
@@ -52,7 +60,9 @@ void GameManager::ResetGame() {
     if (auto* ui = UIManager::Instance(world())) ui->Restart();
 }
 
-void GameManager::TimeScale(float time) { world().time().SetTimeScale(time); }
+void GameManager::TimeScale(float time) {
+    world().time().SetTimeScale(time);
+}
 
 void GameManager::ShowAdds() {
     engine::Log::Info("ShowingAdd");

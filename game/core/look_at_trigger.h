@@ -17,7 +17,9 @@ public:
     engine::EventList OnTriggerEnterEvent;
     engine::EventList OnTriggerExitEvent;
 
-    bool CheckTags(const engine::Collider& other, const std::string& tag) const { return TagMatches(other, tag); }
+    bool CheckTags(const engine::Collider& other, const std::string& tag) const {
+        return TagMatches(other, tag);
+    }
     // looker takes the rotation from this object towards t, blended from this object's own rotation.
     void LookAt(engine::Transform* t, engine::Transform* looker);
 

@@ -15,7 +15,9 @@ public:
     engine::EventList OnTriggerEnterEvent;
     engine::EventList OnTriggerExitEvent;
 
-    bool CheckTags(const engine::Collider& other, const std::string& tag) const { return TagMatches(other, tag); }
+    bool CheckTags(const engine::Collider& other, const std::string& tag) const {
+        return TagMatches(other, tag);
+    }
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

@@ -21,7 +21,9 @@ public:
     engine::Ref<ConditionalTriggerEvents> OnEnterConditionalEvents;
     engine::Ref<ConditionalTriggerEvents> OnExitConditionalEvents;
 
-    bool CheckTags(const engine::Collider& other, const std::string& tag) const { return TagMatches(other, tag); }
+    bool CheckTags(const engine::Collider& other, const std::string& tag) const {
+        return TagMatches(other, tag);
+    }
     void AddOnEnterConditionalEvent(ConditionalTriggerEvents* events) { OnEnterConditionalEvents = events; }
     void AddOnExitConditionalEvent(ConditionalTriggerEvents* events) { OnExitConditionalEvents = events; }
     void RemoveOnEnterConditionalEvent() { OnEnterConditionalEvents.reset(); }

@@ -40,7 +40,9 @@ void UIManager::Init() {
     if (ActionButton) ActionButton->gameObject().SetActive(false);
 }
 
-void UIManager::AddUpdate() { GameManager::AddTick(world(), BoundCallback::Bind<&UIManager::TickUpdate>(this)); }
+void UIManager::AddUpdate() {
+    GameManager::AddTick(world(), BoundCallback::Bind<&UIManager::TickUpdate>(this));
+}
 
 void UIManager::RemoveUpdate() {
     GameManager::RemoveTick(world(), BoundCallback::Bind<&UIManager::TickUpdate>(this));
@@ -98,9 +100,13 @@ void UIManager::Resume() {
     if (TimelineCanvas) TimelineCanvas->SetActive(true);
 }
 
-void UIManager::Restart() { LoadingScene(kGameplay); }
+void UIManager::Restart() {
+    LoadingScene(kGameplay);
+}
 
-void UIManager::LoadScene(const std::string& str) { LoadingScene(str); }
+void UIManager::LoadScene(const std::string& str) {
+    LoadingScene(str);
+}
 
 void UIManager::Next() {
     auto& w = world();
@@ -129,7 +135,9 @@ void UIManager::SkipLevel() {
     }
 }
 
-void UIManager::LoadingScene(const std::string& scene) { StartRoutine(Load(scene)); }
+void UIManager::LoadingScene(const std::string& scene) {
+    StartRoutine(Load(scene));
+}
 
 engine::Routine UIManager::Load(std::string scene) {
     auto* sm = world().Get<engine::data::SceneManager>();
@@ -147,7 +155,11 @@ engine::Routine UIManager::Load(std::string scene) {
         if (LoadingSlider) LoadingSlider->SetFillAmount(std::clamp(op->progress() / 0.9f, 0.0f, 1.0f));
         co_await engine::NextFrame();
     }
-    if (op->failed()) engine::Log::Error(engine::Str("loading ", scene, " failed"));
+    if (op->failed()) {
+        // the old scene stays; a loading screen left up would lock the player out of it
+        engine::Log::Error(engine::Str("loading ", scene, " failed"));
+        if (Loading) Loading->SetActive(false);
+    }
 }
 
 void UIManager::PressButton() {
@@ -155,6 +167,8 @@ void UIManager::PressButton() {
     if (auto* source = GetComponent<engine::AudioSource>()) source->PlayOneShot(ButtonSound);
 }
 
-bool UIManager::FloatBool(float value, float PositiveValue, float) { return Approximately(value, PositiveValue); }
+bool UIManager::FloatBool(float value, float PositiveValue, float) {
+    return Approximately(value, PositiveValue);
+}
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #include "game/core/update_list.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "engine/core/log.h"
 
 namespace game {
 
@@ -13,7 +16,9 @@ UpdateList::Items& UpdateList::Writable() {
     return *items_;
 }
 
-void UpdateList::Add(const BoundCallback& cb) { Writable().push_back(cb); }
+void UpdateList::Add(const BoundCallback& cb) {
+    Writable().push_back(cb);
+}
 
 bool UpdateList::Remove(const BoundCallback& cb) {
     if (!items_) return false;
@@ -29,7 +34,14 @@ bool UpdateList::Remove(const BoundCallback& cb) {
 void UpdateList::Invoke() const {
     if (!items_) return;
     const std::shared_ptr<Items> snapshot = items_;
-    for (const BoundCallback& cb : *snapshot) cb();
+    // one failing participant must not starve the rest, as with the engine's own per-component calls
+    for (const BoundCallback& cb : *snapshot) {
+        try {
+            cb();
+        } catch (const std::exception& e) {
+            engine::Log::Error(engine::Str("update dispatch: ", e.what()));
+        }
+    }
 }
 
 size_t UpdateList::Count(const BoundCallback& cb) const {

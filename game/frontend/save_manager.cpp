@@ -14,7 +14,9 @@ void SaveManager::Awake() {
     UpdateCashText();
 }
 
-int SaveManager::Cash() const { return Prefs::Get(world(), PrefKeys::Cash); }
+int SaveManager::Cash() const {
+    return Prefs::Get(world(), PrefKeys::Cash);
+}
 
 void SaveManager::SetCash(int value) {
     // a balance near the limits must not wrap into its opposite sign

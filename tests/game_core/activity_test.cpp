@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/platform/ads.h"
 #include "game/core/activity.h"
 #include "game/core/activity_manager.h"
-#include "engine/platform/ads.h"
 #include "game/core/adds_calling.h"
 #include "game/core/game_manager.h"
 #include "game/frontend/pref_keys.h"
@@ -156,7 +156,8 @@ TEST(Activity, CompletionRequestsAnAdOnlyThroughTheManager) {
 TEST(Activity, FailureReportsThenRunsItsList) {
     LevelRig r(1);
     std::vector<std::string> order;
-    r.acts[0]->OnFailed.AddListener(&r, "failed", [&] { order.push_back("OnFailed:" + r.screenViews.back()); });
+    r.acts[0]->OnFailed.AddListener(&r, "failed",
+                                    [&] { order.push_back("OnFailed:" + r.screenViews.back()); });
     r.manager->Init();
     r.manager->CurrentActivityFailed();
     ASSERT_EQ(order.size(), 1u);

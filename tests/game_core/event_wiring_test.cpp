@@ -49,11 +49,8 @@ TEST(TriggerEvents, RunsOncePerMatchingTag) {
         std::string visitor;
         int want;
     } cases[] = {
-        {{"Player"}, "Player", 1},
-        {{"Player", "Player"}, "Player", 2},
-        {{"Player"}, "Untagged", 0},
-        {{}, "Player", 0},
-        {{"Keeper", "Player"}, "Player", 1},
+        {{"Player"}, "Player", 1}, {{"Player", "Player"}, "Player", 2}, {{"Player"}, "Untagged", 0},
+        {{}, "Player", 0},         {{"Keeper", "Player"}, "Player", 1},
     };
     for (auto& c : cases) {
         WiringRig r;
@@ -125,7 +122,8 @@ struct ButtonRig : WiringRig {
         volume = Volume<game::TriggerEvents>();
         offer = volume->gameObject().AddComponent<game::ButtonEventsAssign>();
         offer->OnButtonClick.AddListener(&volume->gameObject(), "click", [this] { ++clicked; });
-        volume->OnTriggerEnterEvent.AddListener(&volume->gameObject(), "offer", [this] { offer->AssignEvents(); });
+        volume->OnTriggerEnterEvent.AddListener(&volume->gameObject(), "offer",
+                                                [this] { offer->AssignEvents(); });
     }
 };
 
@@ -206,7 +204,8 @@ TEST(AnimationEventTriggers, OnlyTheFirstElementWithTheKeyRuns) {
     t->AnimationCallBacks[1].EventCallBack = "Throw";
     t->AnimationCallBacks[2].EventCallBack = "Throw";
     for (int i = 0; i < 3; ++i)
-        t->AnimationCallBacks[size_t(i)].OnEventCallBack.AddListener(&r, "n", [&ran, i] { ran.push_back(std::to_string(i)); });
+        t->AnimationCallBacks[size_t(i)].OnEventCallBack.AddListener(
+            &r, "n", [&ran, i] { ran.push_back(std::to_string(i)); });
     t->EventTrigger("Throw");
     t->EventTrigger("Missing");
     EXPECT_EQ(ran, (std::vector<std::string>{"1"}));
@@ -285,7 +284,7 @@ TEST(LookAtTrigger, LookersFaceTheVisitorOncePerEntry) {
     player->transform().SetPosition({0, 0, -5});
     r.Frame(0.02);
     EXPECT_NEAR(looker->transform().forward().x, 1, 1e-4);  // not followed
-    v->LookAt(nullptr, &looker->transform());  // no target: nothing
+    v->LookAt(nullptr, &looker->transform());               // no target: nothing
 }
 
 TEST(MakeChildEvent, CarriesTheVisitorAndPutsItBackAtTheRootKeepingItsPlace) {

@@ -13,8 +13,8 @@
 using namespace engine;
 namespace PrefKeys = game::PrefKeys;
 
-// The fixture's gameplay scene, played headless: walk into the feeding zone, press the action button,
-// read the reward panel, go to the next level.
+// The fixture's gameplay scene, played headless: the level's opening walks the player into the feeding
+// zone, the action button appears, a press completes the level, the panel's next button loads the next.
 TEST(GameplayScenario, EnterTheVolumePressTheActionButtonCompleteAndGoToTheNextLevel) {
     gamecore_test::GameRig r;
     r.SetPref(PrefKeys::TotalLevels, 2);
@@ -24,18 +24,14 @@ TEST(GameplayScenario, EnterTheVolumePressTheActionButtonCompleteAndGoToTheNextL
 
     GameObject* player = r.world.Find("Player");
     auto* ui = game::UIManager::Instance(r.world);
-    ASSERT_TRUE(player && ui && ui->ActionButton && ui->MissionRewardTxt);
+    ASSERT_TRUE(player && ui && ui->ActionButton && ui->MissionRewardTxt && ui->NextLevelBtn);
     Button* action = ui->ActionButton.get();
     EXPECT_EQ(r.screenViews, (std::vector<std::string>{"Feed Elephants Activity Start"}));
     EXPECT_NEAR(player->transform().position().z, -4, 1e-4);  // placed by the activity
     EXPECT_FALSE(action->gameObject().activeSelf());
 
-    // walk forward into the zone
-    ASSERT_TRUE(r.FramesUntil([&] {
-        auto p = player->transform().position();
-        player->transform().SetPosition({p.x, p.y, p.z + 0.05f});
-        return action->gameObject().activeInHierarchy();
-    }));
+    ASSERT_TRUE(r.FramesUntil([&] { return action->gameObject().activeInHierarchy(); }));
+    EXPECT_GT(player->transform().position().z, -1.5f);  // it took walking to the zone's edge
     action->Click();
     r.Frame();
 
@@ -43,12 +39,12 @@ TEST(GameplayScenario, EnterTheVolumePressTheActionButtonCompleteAndGoToTheNextL
     EXPECT_TRUE(reward->gameObject().activeInHierarchy());
     EXPECT_EQ(reward->text, "X100");
     EXPECT_FALSE(action->gameObject().activeSelf());
-    EXPECT_EQ(r.screenViews, (std::vector<std::string>{"Feed Elephants Activity Start",
-                                                       "Feed Elephants Activity Completed"}));
+    EXPECT_EQ(r.screenViews,
+              (std::vector<std::string>{"Feed Elephants Activity Start", "Feed Elephants Activity Completed"}));
     EXPECT_NE(std::find(r.prefWrites.begin(), r.prefWrites.end(), "UnlockLevel=1"), r.prefWrites.end());
     EXPECT_TRUE(ui->isFocus);
 
-    ui->Next();
+    ui->NextLevelBtn->Click();
     EXPECT_EQ(r.Pref(PrefKeys::Activity), 1);
     ASSERT_TRUE(r.FramesUntil([&] { return r.screenViews.size() == 3; }));
     EXPECT_EQ(r.screenViews.back(), "Wash Rhinos Activity Start");

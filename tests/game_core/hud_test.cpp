@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/tween.h"
 #include "game/core/activity_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/ui_manager.h"
@@ -187,7 +188,8 @@ TEST(UIManager, FloatBoolAndBoolFloatChooseByValue) {
     struct Case {
         float value, positive, negative;
         bool want;
-    } cases[] = {{0.5f, 0.5f, 0, true}, {0, 0.5f, 0, false}, {1.0f + 1e-7f, 1, 0, true}, {-0.5f, 0.5f, 0, false}};
+    } cases[] = {
+        {0.5f, 0.5f, 0, true}, {0, 0.5f, 0, false}, {1.0f + 1e-7f, 1, 0, true}, {-0.5f, 0.5f, 0, false}};
     for (auto& c : cases) EXPECT_EQ(UIManager::FloatBool(c.value, c.positive, c.negative), c.want) << c.value;
     EXPECT_EQ(UIManager::BoolFloat(true, 2, 3), 2);
     EXPECT_EQ(UIManager::BoolFloat(false, 2, 3), 3);
@@ -219,4 +221,35 @@ TEST(UIManager, WithoutInitFromGameManagerItInitialisesItselfOnItsFirstFrame) {
     EXPECT_TRUE(gm->m_InitAllBehavior.isNull());
     r.Frame();
     EXPECT_EQ(ui->gameManager.get(), gm);
+}
+
+TEST(UIManager, ChangeHintWritesTheLineAndReplaysTheOpenTweenOnly) {
+    HudRig r;
+    auto* panel = r.world.CreateGameObject("HintPanel");
+    auto* open = panel->AddComponent<TweenAnimation>();
+    open->id = "Open";
+    open->autoPlay = false;
+    auto* close = panel->AddComponent<TweenAnimation>();
+    close->id = "Close";
+    close->autoPlay = false;
+    auto* hint = r.world.CreateGameObject("Hint")->AddComponent<Text>();
+    r.ui->HintPanel = open;
+    r.ui->HintTxt = hint;
+    r.Frame();
+    r.ui->ChangeHint("Find the elephants");
+    EXPECT_EQ(hint->text, "Find the elephants");
+    EXPECT_TRUE(open->isPlaying());
+    EXPECT_FALSE(close->isPlaying());
+}
+
+TEST(UIManager, AFailedLoadTakesTheLoadingScreenDownAndKeepsTheScene) {
+    HudRig r;
+    r.ui->LoadScene("NoSuchScene");
+    r.Frames(3);
+    ASSERT_TRUE(r.ui->operation);
+    EXPECT_TRUE(r.ui->operation->failed());
+    EXPECT_FALSE(r.loading->activeSelf());
+    EXPECT_EQ(UIManager::Instance(r.world), r.ui);
+    EXPECT_TRUE(std::any_of(r.logs.begin(), r.logs.end(),
+                            [](const std::string& l) { return l.find("NoSuchScene") != std::string::npos; }));
 }

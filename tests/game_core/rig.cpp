@@ -24,7 +24,9 @@ void RegisterAllTypes() {
     (void)done;
 }
 
-std::string FixtureContent() { return WK_TEST_DIR "/game_core/fixtures/content"; }
+std::string FixtureContent() {
+    return WK_TEST_DIR "/game_core/fixtures/content";
+}
 
 TempFolder::TempFolder() {
     static std::atomic<int> n{0};
@@ -42,9 +44,11 @@ GameRig::GameRig() {
     RegisterAllTypes();
     prefs = &world.Emplace<platform::Preferences>(folder.path.string());
     prefs->AddListener([this](const platform::PreferenceChange& c) {
-        if (c.kind == platform::PreferenceChange::Set) prefWrites.push_back(c.key + "=" + std::to_string(c.value));
+        if (c.kind == platform::PreferenceChange::Set)
+            prefWrites.push_back(c.key + "=" + std::to_string(c.value));
     });
-    auto& analytics = world.Emplace<platform::AnalyticsClient>(platform::AnalyticsSettings{}, folder.path.string());
+    auto& analytics =
+        world.Emplace<platform::AnalyticsClient>(platform::AnalyticsSettings{}, folder.path.string());
     analytics.AddListener([this](const platform::ScreenViewEvent& e) { screenViews.push_back(e.screen); });
     scenes = &data::InstallData(world, FixtureContent());
     logSink_ = Log::AddSink([this](LogLevel, std::string_view text) { logs.emplace_back(text); });
@@ -54,6 +58,8 @@ GameRig::~GameRig() {
     Log::RemoveSink(logSink_);
 }
 
-bool GameRig::Logged(const std::string& line) const { return std::find(logs.begin(), logs.end(), line) != logs.end(); }
+bool GameRig::Logged(const std::string& line) const {
+    return std::find(logs.begin(), logs.end(), line) != logs.end();
+}
 
 }  // namespace gamecore_test
