@@ -1,15 +1,18 @@
 #pragma once
 // A sound emitter on an object. With spatialBlend above 0 it fades with distance from the listener
 // and pans to the side it is on.
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
+#include "engine/timeline/builtin_tracks.h"
 
 namespace engine {
 
-class AudioSource : public Component {
+class AudioSource : public Component, public TimelineAudioOutput {
 public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1, pitch = 1;
@@ -32,6 +35,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Audio tracks play through here: clip is an AudioClip asset path (through the world's Assets when
+    // it has them) or a WAV under content/; volume scales this source's volume; offset is seconds in.
+    void PlayFromTimeline(const std::string& clip, float volume, double offset) override;
+    void StopFromTimeline() override;
+    bool isPlayingFromTimeline() const;
+
     // Gain and pan from the listener; the audio system calls it every frame.
     void Refresh(const Vec3& listenerPos, const Vec3& listenerRight, bool hasListener);
 
@@ -41,8 +50,12 @@ private:
         float scale;
     };
     float Gain(float scale) const;
+    std::shared_ptr<AudioClip> TimelineClip(const std::string& name);
     int voice_ = 0;
     std::vector<OneShot> oneShots_;
+    int timelineVoice_ = 0;
+    float timelineScale_ = 1;
+    std::map<std::string, std::shared_ptr<AudioClip>> timelineClips_;  // a cutscene replays without reloading
     float attenuation_ = 1, pan_ = 0;
 };
 

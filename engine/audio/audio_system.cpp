@@ -75,6 +75,18 @@ void AudioSystem::Set(int voice, const VoiceParams& p) {
         if (v.id == voice) v.p = p;
 }
 
+void AudioSystem::Seek(int voice, double seconds) {
+    std::lock_guard lock(mutex_);
+    for (auto& v : voices_) {
+        if (v.id != voice) continue;
+        const double len = double(v.clip->frames());
+        double pos = std::isfinite(seconds) ? std::max(0.0, seconds) * v.clip->frequency : 0;
+        if (pos >= len && v.p.loop) pos = std::fmod(pos, len);
+        v.pos = pos;
+    }
+    std::erase_if(voices_, [](const Voice& v) { return !v.p.loop && v.pos >= double(v.clip->frames()); });
+}
+
 bool AudioSystem::IsPlaying(int voice) const {
     std::lock_guard lock(mutex_);
     return voice && std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; });

@@ -38,6 +38,8 @@ public:
     int Play(std::shared_ptr<const AudioClip> clip, const VoiceParams& p);
     void Stop(int voice);
     void Set(int voice, const VoiceParams& p);
+    // Moves a voice to seconds into its clip (wrapped for loops, past the end ends it).
+    void Seek(int voice, double seconds);
     bool IsPlaying(int voice) const;
     // Seconds into the clip.
     float TimeOf(int voice) const;

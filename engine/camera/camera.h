@@ -3,14 +3,13 @@
 // Screen points are in pixels with the origin at the bottom left; z is the distance along the view.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 
-struct ViewRay {
-    Vec3 origin{0};
-    Vec3 direction{0, 0, 1};  // unit length
-    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
+// One ray type for picking and ray casts, so a screen-point ray goes straight to Raycast.
+using ViewRay = Ray;
+inline Vec3 PointOnRay(const Ray& ray, float distance) { return ray.origin + ray.direction * distance; }
 
 class Camera : public Component {
 public:

@@ -1,5 +1,7 @@
 #include "engine/camera/camera_brain.h"
 
+#include <algorithm>
+
 #include "engine/camera/camera.h"
 #include "engine/camera/impulse_source.h"
 #include "engine/core/game_object.h"
@@ -52,14 +54,53 @@ VirtualCamera* CameraBrain::ChooseLive() const {
     return best;
 }
 
+void CameraBrain::SetTimelineShots(std::vector<Shot> shots) {
+    if (!shotsSet_) {
+        // without a live camera the gameplay share of an easing shot is where the camera stood before
+        ownPose_.position = transform().position();
+        ownPose_.rotation = transform().rotation();
+        if (auto* cam = gameObject().GetComponent<Camera>())
+            ownPose_.lens = {cam->fieldOfView, cam->nearClipPlane, cam->farClipPlane};
+    }
+    shots_ = std::move(shots);
+    shotsSet_ = true;
+    releaseBlend_ = false;
+}
+
+void CameraBrain::ReleaseTimelineShots() {
+    if (!shotsSet_) return;
+    shots_.clear();
+    shotsSet_ = false;
+    releaseBlend_ = true;
+}
+
+CameraState CameraBrain::MixShots(const CameraState& live, VirtualCamera* liveCam, float dt) {
+    CameraState mixed;
+    float total = 0;
+    for (auto& s : shots_) {
+        VirtualCamera* cam = s.camera.get();
+        const float w = std::clamp(s.weight, 0.0f, 1.0f);
+        if (!cam || w <= 0) continue;
+        // the live camera has already stepped this frame; stepping it twice would double its damping
+        const CameraState st = cam == liveCam ? cam->state() : cam->UpdateState(dt);
+        total += w;
+        mixed = total == w ? st : BlendStates(mixed, st, w / total);
+    }
+    if (total <= 0) return live;
+    if (total >= 1) return mixed;
+    return BlendStates(live, mixed, total);
+}
+
 void CameraBrain::UpdateBrain(float dt) {
     ++updates_;
     VirtualCamera* next = ChooseLive();
     VirtualCamera* prev = live_.get();
-    if (next != prev) {
+    const bool release = releaseBlend_;
+    releaseBlend_ = false;
+    if (next != prev || release) {
         if (prev) prev->live_ = false;
         if (next) next->live_ = true;
-        // blend from what is on screen now, so a change in mid-blend does not jump
+        // blend from what is on screen now, so a change in mid-blend (or a cutscene's last shot) does not jump
         from_ = hasOutput_ ? output_ : CameraState{};
         const bool canBlend = hasOutput_ && next && defaultBlend.style != BlendStyle::Cut && defaultBlend.time > 0;
         blending_ = canBlend;
@@ -67,21 +108,28 @@ void CameraBrain::UpdateBrain(float dt) {
         blendTime_ = 0;
         blendDuration_ = defaultBlend.time;
         live_ = next;
-        if (next) next->UpdateState(-1);  // a camera going live starts where it wants to be
+        if (next && next != prev) next->UpdateState(-1);  // a camera going live starts where it wants to be
     }
-    if (!next) return;  // nothing to show: the camera keeps its own pose
-    CameraState target = next->UpdateState(dt);
-    CameraState out = target;
-    if (blending_) {
-        blendTime_ += dt;
-        const float t = blendDuration_ > 0 ? blendTime_ / blendDuration_ : 1;
-        weight_ = activeBlend_.Weight(t);
-        if (t >= 1) {
-            blending_ = false;
-            weight_ = 1;
-        } else {
-            out = BlendStates(from_, target, weight_);
+    CameraState out;
+    if (next) {
+        CameraState target = next->UpdateState(dt);
+        out = target;
+        if (blending_) {
+            blendTime_ += dt;
+            const float t = blendDuration_ > 0 ? blendTime_ / blendDuration_ : 1;
+            weight_ = activeBlend_.Weight(t);
+            if (t >= 1) {
+                blending_ = false;
+                weight_ = 1;
+            } else {
+                out = BlendStates(from_, target, weight_);
+            }
         }
+    }
+    if (shotsSet_) {
+        out = MixShots(next ? out : ownPose_, next, dt);
+    } else if (!next) {
+        return;  // nothing to show: the camera keeps its own pose
     }
     output_ = out;
     hasOutput_ = true;

@@ -2,6 +2,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
+#include "engine/camera/camera_shot_track.h"
 #include "engine/camera/chase_camera.h"
 #include "engine/camera/impulse_source.h"
 #include "engine/camera/orbit_camera.h"
@@ -10,6 +11,7 @@
 namespace engine {
 
 void RegisterCameraTypes(reflect::Registry& r) {
+    if (auto& kinds = TrackKinds::Default(); !kinds.Find("CameraShot")) AddCameraShotTrackKind(kinds);
     r.enumeration<BlendStyle>("BlendStyle", {{"Cut", BlendStyle::Cut},
                                              {"EaseInOut", BlendStyle::EaseInOut},
                                              {"EaseIn", BlendStyle::EaseIn},

@@ -283,6 +283,11 @@ void AddBuiltinTrackKinds(TrackKinds& kinds) {
         std::stable_sort(o->signals.begin(), o->signals.end(), [](auto& a, auto& b) { return a.time < b.time; });
         return o;
     };
+    // a cutscene of signals alone still plays until its last signal
+    signal.markerEnd = [](const TrackAsset& t) {
+        auto o = std::static_pointer_cast<SignalOptions>(t.options);
+        return o && !o->signals.empty() ? o->signals.back().time : 0.0;
+    };
     signal.makeMixer = [](const TrackAsset& t) {
         return std::make_unique<SignalMixer>(std::static_pointer_cast<SignalOptions>(t.options));
     };

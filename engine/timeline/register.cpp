@@ -5,6 +5,7 @@
 #include "engine/reflect/registry.h"
 #include "engine/timeline/builtin_tracks.h"
 #include "engine/timeline/director.h"
+#include "engine/timeline/timeline_signals.h"
 
 namespace engine {
 
@@ -29,6 +30,12 @@ void RegisterTimelineTypes(reflect::Registry& r) {
         .op("Pause", &Director::Pause)
         .op("Resume", &Director::Resume)
         .opFn<float>("SetTime", [](Director& d, float t) { d.SetTime(t); });
+    r.record<SignalReaction>("SignalReaction")
+        .field("signal", &SignalReaction::signal)
+        .field("reaction", &SignalReaction::reaction);
+    r.type<TimelineSignals>("TimelineSignals")
+        .field("reactions", &TimelineSignals::reactions)
+        .op("FireSignal", &TimelineSignals::Fire);
 }
 
 }  // namespace engine

@@ -30,6 +30,7 @@ void TimelineAsset::Finish() {
             if (overlap > 0) a.blendOut = b.blendIn = overlap;
         }
         for (auto& c : tr.clips) end = std::max(end, c.end());
+        end = std::max(end, tr.markerEnd);
     }
     duration = std::max(duration, end);
 }
@@ -94,6 +95,7 @@ std::shared_ptr<TimelineAsset> LoadTimeline(const Json& j, ReadContext& ctx, con
                 ctx.Error("unknown field \"" + k + "\" of a " + tr.kind + " track");
         }
         if (kind->readOptions) tr.options = kind->readOptions(tj, ctx);
+        if (kind->markerEnd) tr.markerEnd = kind->markerEnd(tr);
         if (tj.contains("clips")) {
             const Json& cs = tj["clips"];
             if (!cs.is_array()) {

@@ -48,6 +48,7 @@ struct TrackAsset {
     bool muted = false;
     std::vector<TimelineClip> clips;  // sorted by start
     std::shared_ptr<void> options;     // what the kind read from the track's own fields
+    double markerEnd = 0;              // the latest marker (a signal) among the options; the duration covers it
 };
 
 class TimelineAsset : public Asset {
@@ -89,6 +90,8 @@ struct TrackKind {
     std::function<std::shared_ptr<void>(const reflect::Json& track, reflect::ReadContext&)> readOptions;  // optional
     std::vector<std::string> optionFields;  // track fields readOptions understands
     std::function<std::unique_ptr<TrackMixer>(const TrackAsset&)> makeMixer;
+    // optional: the time of the track's last marker, for tracks whose content is not clips
+    std::function<double(const TrackAsset&)> markerEnd;
 };
 
 class TrackKinds {

@@ -47,7 +47,7 @@ TEST(Camera, ScreenPointRayPassesThroughTheProjectedPoint) {
     const ViewRay ray = cam->ScreenPointToRay(Vec2(s));
     EXPECT_NEAR(glm::length(ray.direction), 1, 1e-5f);
     const float along = glm::dot(target - ray.origin, ray.direction);
-    ExpectNear(ray.GetPoint(along), target, 1e-2f);
+    ExpectNear(PointOnRay(ray, along), target, 1e-2f);
 }
 
 TEST(Camera, MainCameraIsTheActiveOneTaggedMainCamera) {

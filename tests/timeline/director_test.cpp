@@ -69,9 +69,12 @@ TEST(TimelineClip, WeightsEaseAndCrossFadeToOne) {
 
 TEST(Director, CustomTrackMixerGetsBindingWeightsAndGraphCalls) {
     auto& kinds = TrackKinds::Default();
-    if (!kinds.Find("TestProbe"))
-        kinds.Add("TestProbe", {[](const Json&, ReadContext&) { return std::make_shared<Probe>(); }, nullptr, {},
-                                [](const TrackAsset&) { return std::make_unique<ProbeMixer>(); }});
+    if (!kinds.Find("TestProbe")) {
+        TrackKind probe;
+        probe.readClip = [](const Json&, ReadContext&) { return std::make_shared<Probe>(); };
+        probe.makeMixer = [](const TrackAsset&) { return std::make_unique<ProbeMixer>(); };
+        kinds.Add("TestProbe", std::move(probe));
+    }
     World w;
     auto* d = w.CreateGameObject("Cut")->AddComponent<Director>();
     d->playableAsset = Timeline(R"({"tracks": [{"kind": "TestProbe", "name": "Light",
