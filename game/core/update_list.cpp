@@ -1,6 +1,9 @@
 #include "game/core/update_list.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "engine/core/log.h"
 
 namespace game {
 
@@ -29,7 +32,14 @@ bool UpdateList::Remove(const BoundCallback& cb) {
 void UpdateList::Invoke() const {
     if (!items_) return;
     const std::shared_ptr<Items> snapshot = items_;
-    for (const BoundCallback& cb : *snapshot) cb();
+    // one failing participant must not starve the rest, as with the engine's own per-component calls
+    for (const BoundCallback& cb : *snapshot) {
+        try {
+            cb();
+        } catch (const std::exception& e) {
+            engine::Log::Error(engine::Str("update dispatch: ", e.what()));
+        }
+    }
 }
 
 size_t UpdateList::Count(const BoundCallback& cb) const {

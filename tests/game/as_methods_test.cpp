@@ -88,6 +88,21 @@ TEST(SceneSingleton, FirstRegistersSecondIsIgnoredAndADestroyedSlotReadsEmpty) {
     EXPECT_EQ(Manager::Slot(w), second);
 }
 
+TEST(SceneSingleton, SearchSkipsSwitchedOffObjectsButTakesOnesAwaitingActivation) {
+    World w;
+    auto* parent = w.CreateGameObject("Off");
+    parent->SetActive(false);
+    auto* hidden = w.CreateGameObject("Hidden");
+    hidden->transform().SetParent(&parent->transform(), false);
+    hidden->AddComponent<Manager>();
+    EXPECT_EQ(Manager::Search(w), nullptr);
+    {
+        auto loading = w.DeferActivation();
+        auto* pending = w.CreateGameObject("Pending")->AddComponent<Manager>();
+        EXPECT_EQ(Manager::Search(w), pending);
+    }
+}
+
 TEST(MinMax, RandomValueStaysInRangeAndClampLimits) {
     Random r(3);
     game::MinMax m(2, 4);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -166,4 +167,12 @@ TEST(GameManagerDispatch, ReloadedSceneRegistersAFreshManagerWithEmptyLists) {
     auto* fresh = r.w.CreateGameObject("GameManager2")->AddComponent<GameManager>();
     EXPECT_EQ(GameManager::Instance(r.w), fresh);
     EXPECT_TRUE(fresh->m_TickUpdate.isNull());
+}
+
+TEST(GameManagerDispatch, AFailingParticipantDoesNotStopTheWalk) {
+    Rig r;
+    Ticker* a = r.Add("a");
+    r.Add("b");
+    a->onTick = [] { throw std::runtime_error("broken tick"); };
+    EXPECT_EQ(r.Frame(), (Names{"a", "b"}));
 }

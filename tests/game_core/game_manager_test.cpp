@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/controller.h"
 #include "engine/anim/model.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -107,13 +108,17 @@ TEST(GameManager, DressesThePlayerFromTheCharacterPreference) {
     }
 }
 
-TEST(GameManager, InitialisationTakesTheInputReaderAndShowsWalkingControls) {
+TEST(GameManager, InitialisationTakesTheInputReaderMutesTheMenuMusicAndShowsWalkingControls) {
     PlayerRig r(0);
+    auto* music = r.world.CreateGameObject("Music");
+    music->SetTag("BGM");
+    auto* source = music->AddComponent<AudioSource>();
     r.carControls->SetActive(true);
     r.walkControls->SetActive(false);
     r.Frame();
     EXPECT_EQ(r.gm->Controller.get(), r.player->GetComponent<game::ControllerInputManager>());
     EXPECT_EQ(r.world.time().targetFrameRate(), 60);
+    EXPECT_TRUE(source->mute);
     EXPECT_TRUE(r.walkControls->activeSelf());
     EXPECT_FALSE(r.carControls->activeSelf());
     r.gm->SetControlls(false);

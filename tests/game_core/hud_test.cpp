@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/tween.h"
 #include "game/core/activity_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/ui_manager.h"
@@ -219,4 +220,23 @@ TEST(UIManager, WithoutInitFromGameManagerItInitialisesItselfOnItsFirstFrame) {
     EXPECT_TRUE(gm->m_InitAllBehavior.isNull());
     r.Frame();
     EXPECT_EQ(ui->gameManager.get(), gm);
+}
+
+TEST(UIManager, ChangeHintWritesTheLineAndReplaysTheOpenTweenOnly) {
+    HudRig r;
+    auto* panel = r.world.CreateGameObject("HintPanel");
+    auto* open = panel->AddComponent<TweenAnimation>();
+    open->id = "Open";
+    open->autoPlay = false;
+    auto* close = panel->AddComponent<TweenAnimation>();
+    close->id = "Close";
+    close->autoPlay = false;
+    auto* hint = r.world.CreateGameObject("Hint")->AddComponent<Text>();
+    r.ui->HintPanel = open;
+    r.ui->HintTxt = hint;
+    r.Frame();
+    r.ui->ChangeHint("Find the elephants");
+    EXPECT_EQ(hint->text, "Find the elephants");
+    EXPECT_TRUE(open->isPlaying());
+    EXPECT_FALSE(close->isPlaying());
 }
