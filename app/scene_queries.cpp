@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/trace/trace.h"
+#include "engine/ui/text.h"
 
 namespace app {
 
@@ -86,10 +87,13 @@ bool DumpObject(World& world, const std::string& object, std::string& error) {
     }
     const Vec3 p = go->transform().position();
     const Vec3 e = go->transform().eulerAngles();
-    trace->Emit("dump", {{"object", go->path()},
-                         {"active", go->activeInHierarchy()},
-                         {"position", {p.x, p.y, p.z}},
-                         {"rotation", {e.x, e.y, e.z}}});
+    Trace::Fields fields = {{"object", go->path()},
+                   {"active", go->activeInHierarchy()},
+                   {"position", {p.x, p.y, p.z}},
+                   {"rotation", {e.x, e.y, e.z}}};
+    // a label's words are what a tester checks on a HUD line
+    if (auto* label = go->GetComponent<Text>()) fields["text"] = label->text;
+    trace->Emit("dump", fields);
     return true;
 }
 
