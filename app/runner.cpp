@@ -34,6 +34,7 @@ namespace {
 void RegisterTypesOnce() {
     static bool done = [] {
         auto& r = engine::reflect::Registry::Default();
+        if (r.Find("GameObject")) return true;  // a host (a test binary) registered them already
         engine::RegisterEngineTypes(r);
         game::RegisterGameTypes(r);
         return true;

@@ -17,6 +17,7 @@ using namespace engine;
 static void RegisterOnce() {
     static bool done = [] {
         auto& r = reflect::Registry::Default();
+        if (r.Find("GameObject")) return true;  // the runner got there first
         RegisterEngineTypes(r);
         game::RegisterGameTypes(r);
         return true;
