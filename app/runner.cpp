@@ -36,6 +36,7 @@ namespace {
 void RegisterTypesOnce() {
     static bool done = [] {
         auto& r = engine::reflect::Registry::Default();
+        if (r.Find("GameObject")) return true;  // a host (a test binary) registered them already
         engine::RegisterEngineTypes(r);
         game::RegisterGameTypes(r);
         return true;
@@ -130,6 +131,9 @@ int Run(const Options& o) {
         return SteerPlayer(w, obj, radius, arrived, err);
     };
     hooks.stopSteering = [&] { StopSteering(w); };
+    hooks.screenPointOf = [&](const std::string& obj, engine::Vec2& at, std::string& err) {
+        return ScreenPointOf(w, obj, at, err);
+    };
     hooks.dump = [&](const std::string& obj, std::string& err) { return DumpObject(w, obj, err); };
     hooks.click = [&](const std::string& name, std::string& err) { return ClickButton(w, name, err); };
     hooks.screenshot = [&](const std::string& file, std::string& err) { return display.Screenshot(file, err); };

@@ -1,8 +1,11 @@
 #include "app/scene_queries.h"
 
+#include "engine/camera/camera.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/trace/trace.h"
+#include "engine/ui/text.h"
 
 namespace app {
 
@@ -86,10 +89,32 @@ bool DumpObject(World& world, const std::string& object, std::string& error) {
     }
     const Vec3 p = go->transform().position();
     const Vec3 e = go->transform().eulerAngles();
-    trace->Emit("dump", {{"object", go->path()},
-                         {"active", go->activeInHierarchy()},
-                         {"position", {p.x, p.y, p.z}},
-                         {"rotation", {e.x, e.y, e.z}}});
+    Trace::Fields fields = {{"object", go->path()},
+                   {"active", go->activeInHierarchy()},
+                   {"position", {p.x, p.y, p.z}},
+                   {"rotation", {e.x, e.y, e.z}}};
+    // a label's words are what a tester checks on a HUD line
+    if (auto* label = go->GetComponent<Text>()) fields["text"] = label->text;
+    trace->Emit("dump", fields);
+    return true;
+}
+
+bool ScreenPointOf(World& world, const std::string& object, Vec2& screen, std::string& error) {
+    GameObject* go = FindScriptObject(world, object);
+    Camera* cam = Camera::main(world);
+    if (!go || !cam) {
+        error = !go ? "no object named " + object : "no camera tagged MainCamera";
+        return false;
+    }
+    // aim at the middle of what a pointer ray would hit
+    Vec3 p = go->transform().position();
+    if (auto* c = go->GetComponent<Collider>()) p = go->transform().TransformPoint(c->center);
+    const Vec3 s = cam->WorldToScreenPoint(p);
+    if (s.z <= 0) {
+        error = object + " is behind the camera";
+        return false;
+    }
+    screen = Vec2(s.x, s.y);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "game/register.h"
 
 #include "game/characters/register.h"
+#include "game/core/level_flow_register.h"
 #include "game/core/register.h"
 #include "game/presentation/register.h"
 
@@ -10,6 +11,7 @@ namespace game {
 
 void RegisterGameTypes(engine::reflect::Registry& r) {
     RegisterCoreGameTypes(r);
+    RegisterLevelFlowTypes(r);
     RegisterCharacterTypes(r);
     RegisterPresentationTypes(r);
 }
