@@ -12,6 +12,7 @@
 #include "engine/platform/native_dialog.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/settings_file.h"
+#include "engine/platform/ui_presenters.h"
 #include "engine/reflect/registry.h"
 #include "engine/ui/ui_system.h"
 
@@ -84,6 +85,9 @@ bool InstallPlatform(World& w, const Options& o, const std::string& content, Tra
     dialog.AddListener([&trace](const DialogEvent& e) {
         if (e.what == DialogEvent::Shown) trace.Emit("dialog", {{"title", e.title}});
     });
+
+    // a player sees ads and dialogs as cards; headless runs let them close at once so scripts are not held
+    if (!o.headless) InstallUIPresenters(w);
 
     auto& analytics = w.Emplace<AnalyticsClient>(Settings<AnalyticsSettings>(content + "/settings/analytics.json", ok),
                                                  folder, &device);
