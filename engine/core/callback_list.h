@@ -33,6 +33,31 @@ public:
             if (Component* c = items_[i]) f(c);
     }
 
+    // As Walk, but an exception out of f(c) goes to onError(c) and the walk goes on with the next
+    // component. The try block spans the whole loop, so the common case pays nothing per call.
+    template <class F, class E>
+    void WalkGuarded(F&& f, E&& onError) {
+        if (walking_ == 0 && holes_) Compact();
+        const size_t n = items_.size();
+        ++walking_;
+        struct Done {
+            CallbackList& l;
+            ~Done() {
+                if (--l.walking_ == 0 && l.holes_) l.Compact();
+            }
+        } done{*this};
+        size_t i = 0;
+        while (i < n) {
+            try {
+                for (; i < n; ++i)
+                    if (Component* c = items_[i]) f(c);
+            } catch (...) {
+                onError(items_[i]);
+                ++i;
+            }
+        }
+    }
+
 private:
     void Compact();
     std::vector<Component*> items_;

@@ -360,6 +360,16 @@ void World::RunInvokes() {
     }
 }
 
+void World::ReportCurrentError(Component* c, const char* what) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ReportError(c, what, e.what());
+    } catch (...) {
+        ReportError(c, what, "unknown exception");
+    }
+}
+
 void World::ReportError(Component* c, const char* what, const std::string& msg) {
     ++unhandledErrors_;
     if (c) {
@@ -375,9 +385,7 @@ void World::FixedStepOnce() {
     time_.inFixedStep_ = true;
     time_.fixedTime_ += time_.fixedDeltaTime_;
     RunStarts();
-    fixedUpdate_.Walk([&](Component* c) {
-        Guard(c, "FixedUpdate", [&] { c->FixedUpdate(); });
-    });
+    fixedUpdate_.WalkGuarded([](Component* c) { c->FixedUpdate(); }, [&](Component* c) { ReportCurrentError(c, "FixedUpdate"); });
     RunHooks(Phase::Physics);
     RunHooks(Phase::FixedLate);
     routines_.RunFixedStep();
@@ -407,9 +415,7 @@ void World::Step(double realDt) {
 
     // 4. Start, then Update
     RunStarts();
-    update_.Walk([&](Component* c) {
-        Guard(c, "Update", [&] { c->Update(); });
-    });
+    update_.WalkGuarded([](Component* c) { c->Update(); }, [&](Component* c) { ReportCurrentError(c, "Update"); });
 
     // 5. routines, then scheduled invokes
     routines_.RunFrame();
@@ -420,9 +426,7 @@ void World::Step(double realDt) {
     RunHooks(Phase::Animation);
 
     // 7. LateUpdate, cameras, UI
-    lateUpdate_.Walk([&](Component* c) {
-        Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
-    });
+    lateUpdate_.WalkGuarded([](Component* c) { c->LateUpdate(); }, [&](Component* c) { ReportCurrentError(c, "LateUpdate"); });
     RunHooks(Phase::LateCamera);
     RunHooks(Phase::UI);
 

@@ -176,6 +176,8 @@ private:
     void DestroyComponentNow(Component* c);
     void EndDeferral();
     void ReportError(Component* c, const char* what, const std::string& msg);
+    // Inside a catch block: reports the exception being handled.
+    void ReportCurrentError(Component* c, const char* what);
     void RemoveRoot(GameObject* go);
     void AddRoot(GameObject* go);
 
