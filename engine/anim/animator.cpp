@@ -77,17 +77,10 @@ void Animator::EnsureBound() {
         if (layers_[l].cur.state >= 0) Enter(int(l), layers_[l].cur);
 }
 
-static Transform* FindPart(Transform& t, const std::string& name) {
-    if (t.gameObject().name() == name) return &t;
-    for (auto* c : t.children())
-        if (auto* f = FindPart(*c, name)) return f;
-    return nullptr;
-}
-
 int Animator::SlotFor(const std::string& part) {
     Transform* t = nullptr;
     if (auto bone = HumanBoneFromName(part)) t = FindBone(transform(), *bone, avatar.get());
-    if (!t) t = FindPart(transform(), part);
+    if (!t) t = FindPartByName(transform(), part);
     if (!t) return -1;
     for (size_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].t.get() == t) return int(i);

@@ -71,11 +71,18 @@ size_t Model::partCount() const {
     return count(root);
 }
 
-Transform* FindPartByName(Transform& t, const std::string& name) {
+static Transform* FindPartIn(Transform& t, const std::string& name, bool activeOnly) {
+    if (activeOnly && !t.gameObject().activeInHierarchy()) return nullptr;
     if (t.gameObject().name() == name) return &t;
     for (auto* c : t.children())
-        if (auto* f = FindPartByName(*c, name)) return f;
+        if (auto* f = FindPartIn(*c, name, activeOnly)) return f;
     return nullptr;
+}
+
+Transform* FindPartByName(Transform& t, const std::string& name) {
+    // a rig may hold several models with the same part names; the one switched on is the one worn
+    if (auto* f = FindPartIn(t, name, true)) return f;
+    return FindPartIn(t, name, false);
 }
 
 Transform* FindBone(Transform& root, HumanBone bone, const Avatar* avatar) {
