@@ -142,20 +142,32 @@ void PhysicsWorld::Step(float dt) {
     impl_->UpdateTriggers();
 }
 
-bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
-                           QueryTriggerInteraction triggers) {
+// The part every ray cast shares: a unit direction, transforms synced, the ray clipped to the world's
+// bounds (so an unlimited ray stays finite) and whether triggers count. False when nothing can be hit.
+bool PhysicsWorld::PrepareRay(const Ray& ray, float maxDistance, QueryTriggerInteraction triggers, Vec3& dir,
+                              float& reach, bool& withTriggers) {
     auto& im = *impl_;
     const float len = glm::length(ray.direction);
     if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
-    const Vec3 dir = ray.direction / len;
+    dir = ray.direction / len;
     im.SyncIfStale();
     btVector3 lo, hi;
     im.broadphase.getBroadphaseAabb(lo, hi);
-    float reach = ExitDistance(ray.origin, dir, lo, hi);
+    reach = ExitDistance(ray.origin, dir, lo, hi);
     if (reach < 0) return false;
     reach = std::min(maxDistance, reach + 1.0f);
-    const bool withTriggers = triggers == QueryTriggerInteraction::Collide ||
-                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    withTriggers = triggers == QueryTriggerInteraction::Collide ||
+                   (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    return true;
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    auto& im = *impl_;
+    Vec3 dir;
+    float reach;
+    bool withTriggers;
+    if (!PrepareRay(ray, maxDistance, triggers, dir, reach, withTriggers)) return false;
     const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * reach);
     ClosestHit cb(from, to, layerMask, withTriggers);
     im.dynamics.rayTest(from, to, cb);
@@ -173,17 +185,10 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
                                                  QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
     auto& im = *impl_;
-    const float len = glm::length(ray.direction);
-    if (!(len > 1e-12f) || !(maxDistance > 0)) return out;
-    const Vec3 dir = ray.direction / len;
-    im.SyncIfStale();
-    btVector3 lo, hi;
-    im.broadphase.getBroadphaseAabb(lo, hi);
-    float reach = ExitDistance(ray.origin, dir, lo, hi);
-    if (reach < 0) return out;
-    reach = std::min(maxDistance, reach + 1.0f);
-    const bool withTriggers = triggers == QueryTriggerInteraction::Collide ||
-                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    Vec3 dir;
+    float reach;
+    bool withTriggers;
+    if (!PrepareRay(ray, maxDistance, triggers, dir, reach, withTriggers)) return out;
     AllHits cb(layerMask, withTriggers);
     im.dynamics.rayTest(ToBt(ray.origin), ToBt(ray.origin + dir * reach), cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });

@@ -71,6 +71,8 @@ public:
     struct PhysicsImpl& impl() { return *impl_; }
 
 private:
+    bool PrepareRay(const Ray& ray, float maxDistance, QueryTriggerInteraction triggers, Vec3& dir, float& reach,
+                    bool& withTriggers);
     friend class Collider;
     friend class Rigidbody;
     std::unique_ptr<struct PhysicsImpl> impl_;
