@@ -96,6 +96,78 @@ float ExitDistance(const Vec3& o, const Vec3& d, const btVector3& lo, const btVe
     return tmax;
 }
 
+
+// Walks the broadphase along a ray like btCollisionWorld::rayTest, but meets plain boxes with an exact
+// slab test: Bullet's general convex cast is most of the cost of a ray among many boxes.
+struct RayWalk : btBroadphaseRayCallback {
+    btTransform fromT, toT;
+    btVector3 from, to;
+    btCollisionWorld::RayResultCallback& result;
+
+    RayWalk(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r) : from(f), to(t), result(r) {
+        fromT.setIdentity();
+        fromT.setOrigin(f);
+        toT.setIdentity();
+        toT.setOrigin(t);
+        const btVector3 d = (t - f).normalized();
+        m_rayDirectionInverse[0] = d[0] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[0];
+        m_rayDirectionInverse[1] = d[1] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[1];
+        m_rayDirectionInverse[2] = d[2] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[2];
+        m_signs[0] = m_rayDirectionInverse[0] < 0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0;
+        m_lambda_max = d.dot(t - f);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(obj->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE || !BoxHit(obj, static_cast<const btBoxShape*>(shape)))
+            btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, obj->getWorldTransform(), result);
+        return true;
+    }
+
+    // True when the box was dealt with here (hit or clean miss); false leaves it to Bullet (a ray
+    // that starts inside the box).
+    bool BoxHit(const btCollisionObject* obj, const btBoxShape* box) {
+        const btTransform inv = obj->getWorldTransform().inverse();
+        const btVector3 a = inv * from, b = inv * to, d = b - a;
+        const btVector3 h = box->getHalfExtentsWithMargin();
+        btScalar enter = 0, exit = 1;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < btScalar(1e-12)) {
+                if (a[i] < -h[i] || a[i] > h[i]) return true;  // parallel and outside: a miss
+                continue;
+            }
+            btScalar t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+            }
+            exit = std::min(exit, t1);
+            if (enter > exit) return true;
+        }
+        if (axis < 0) return false;  // starts inside
+        if (enter >= result.m_closestHitFraction) return true;
+        btVector3 n(0, 0, 0);
+        n[axis] = d[axis] > 0 ? -1 : 1;
+        const btVector3 normal = obj->getWorldTransform().getBasis() * n;
+        btCollisionWorld::LocalRayResult r(obj, nullptr, normal, enter);
+        result.addSingleResult(r, true);
+        return true;
+    }
+};
+
+void WalkRay(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result) {
+    RayWalk walk(from, to, result);
+    broadphase.rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
+}
+
 }  // namespace
 
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
@@ -170,7 +242,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     if (!PrepareRay(ray, maxDistance, triggers, dir, reach, withTriggers)) return false;
     const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * reach);
     ClosestHit cb(from, to, layerMask, withTriggers);
-    im.dynamics.rayTest(from, to, cb);
+    WalkRay(im.broadphase, from, to, cb);
     if (!cb.hasHit()) return false;
     Collider* c = im.ColliderOf(cb.m_collisionObject, cb.child);
     if (!c) return false;
@@ -190,7 +262,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     bool withTriggers;
     if (!PrepareRay(ray, maxDistance, triggers, dir, reach, withTriggers)) return out;
     AllHits cb(layerMask, withTriggers);
-    im.dynamics.rayTest(ToBt(ray.origin), ToBt(ray.origin + dir * reach), cb);
+    WalkRay(im.broadphase, ToBt(ray.origin), ToBt(ray.origin + dir * reach), cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
     for (auto& h : cb.hits) {
         Collider* c = im.ColliderOf(h.object, h.child);
