@@ -12,31 +12,25 @@ float AnimationClip::LocalTime(float seconds) const {
     return t < 0 ? t + length : t;
 }
 
-template <class K>
-static size_t Segment(const std::vector<K>& keys, float t) {
-    // index of the last key at or before t
+// The value at t between the two keys around it, held before the first key and after the last.
+template <class K, class Blend>
+static auto Sample(const std::vector<K>& keys, float t, Blend blend) {
+    if (keys.size() == 1 || t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;
+    // the last key at or before t
     auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const K& k) { return v < k.time; });
-    return it == keys.begin() ? 0 : size_t(it - keys.begin()) - 1;
+    const K& a = *(it - 1);
+    const K& b = *it;
+    const float span = b.time - a.time;
+    return span > 0 ? blend(a.value, b.value, (t - a.time) / span) : b.value;
 }
 
 Vec3 SampleKeys(const std::vector<Vec3Key>& keys, float t) {
-    if (keys.size() == 1 || t <= keys.front().time) return keys.front().value;
-    if (t >= keys.back().time) return keys.back().value;
-    const size_t i = Segment(keys, t);
-    const auto& a = keys[i];
-    const auto& b = keys[i + 1];
-    const float span = b.time - a.time;
-    return span > 0 ? a.value + (b.value - a.value) * ((t - a.time) / span) : b.value;
+    return Sample(keys, t, [](const Vec3& a, const Vec3& b, float f) { return a + (b - a) * f; });
 }
 
 Quat SampleKeys(const std::vector<QuatKey>& keys, float t) {
-    if (keys.size() == 1 || t <= keys.front().time) return keys.front().value;
-    if (t >= keys.back().time) return keys.back().value;
-    const size_t i = Segment(keys, t);
-    const auto& a = keys[i];
-    const auto& b = keys[i + 1];
-    const float span = b.time - a.time;
-    return span > 0 ? Slerp(a.value, b.value, (t - a.time) / span) : b.value;
+    return Sample(keys, t, [](const Quat& a, const Quat& b, float f) { return Slerp(a, b, f); });
 }
 
 namespace reflect {
