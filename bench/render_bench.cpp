@@ -58,15 +58,20 @@ void BuildStress(World& w) {
     }
 }
 
-void BM_RenderStress(benchmark::State& state) {
-    World w;
-    Renderer* r = nullptr;
+// A 1280x720 off-screen renderer, or null with the benchmark skipped when no context can be made.
+Renderer* Offscreen(World& w, benchmark::State& state) {
     try {
-        r = &Renderer::CreateOffscreen(w, 1280, 720);
+        return &Renderer::CreateOffscreen(w, 1280, 720);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
-        return;
+        return nullptr;
     }
+}
+
+void BM_RenderStress(benchmark::State& state) {
+    World w;
+    Renderer* r = Offscreen(w, state);
+    if (!r) return;
     BuildStress(w);
     for (int i = 0; i < 30; ++i) w.Step(1.0 / 60);  // fill the emitters
     double cpu = 0;
@@ -86,13 +91,8 @@ BENCHMARK(BM_RenderStress)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_RenderDemo(benchmark::State& state) {
     World w;
-    Renderer* r = nullptr;
-    try {
-        r = &Renderer::CreateOffscreen(w, 1280, 720);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    Renderer* r = Offscreen(w, state);
+    if (!r) return;
     BuildRenderDemo(w);
     for (int i = 0; i < 120; ++i) w.Step(1.0 / 60);
     for (auto _ : state) w.Step(1.0 / 60);
